@@ -1,0 +1,105 @@
+#pragma once
+
+// The catalogue of the game's pictures. Every picture is painted by code once, at the screen's
+// device pixel ratio, and then shared: all controls that show a picture hold the same pixmap.
+
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+
+namespace kelvarn::art {
+
+enum class Picture {
+    Wuerfelbild1,
+    Wuerfelbild2,
+    Wuerfelbild3,
+    Wuerfelbild4,
+    Wuerfelbild5,
+    Wuerfelbild6,
+    WuerfelbildLeer,
+    SymbolBier,
+    SymbolKurzen,
+    SymbolPasch,
+    SymbolRichtungswechsel,
+    SymbolGerecht,
+    SchriftzugWuerfeln,
+    SchriftzugAusgefuehrt,
+    SchriftzugBierometer,
+    SchriftzugOk,
+    SchriftzugStart,
+    SchriftzugStop,
+    SchriftzugAbbrechen,
+    SchriftzugRegeln,
+    SchriftzugAnzahlSpieler,
+    SchriftzugVonSpieler,
+    SchriftzugSek,
+    Titelbanner,
+    Unterzeile,
+    Programmsymbol,
+};
+inline constexpr std::size_t pictureCount = 26;
+
+struct PictureInfo {
+    Picture picture;
+    const char16_t* name; // the catalogue name, umlauts included
+    int width;
+    int height;
+};
+
+inline constexpr std::array<PictureInfo, pictureCount> catalogue { {
+    { Picture::Wuerfelbild1, u"Würfelbild1", 99, 96 },
+    { Picture::Wuerfelbild2, u"Würfelbild2", 99, 96 },
+    { Picture::Wuerfelbild3, u"Würfelbild3", 99, 96 },
+    { Picture::Wuerfelbild4, u"Würfelbild4", 99, 96 },
+    { Picture::Wuerfelbild5, u"Würfelbild5", 99, 96 },
+    { Picture::Wuerfelbild6, u"Würfelbild6", 99, 96 },
+    { Picture::WuerfelbildLeer, u"WürfelbildLeer", 99, 96 },
+    { Picture::SymbolBier, u"SymbolBier", 99, 95 },
+    { Picture::SymbolKurzen, u"SymbolKurzen", 99, 95 },
+    { Picture::SymbolPasch, u"SymbolPasch", 99, 95 },
+    { Picture::SymbolRichtungswechsel, u"SymbolRichtungswechsel", 99, 95 },
+    { Picture::SymbolGerecht, u"SymbolGerecht", 99, 95 },
+    { Picture::SchriftzugWuerfeln, u"SchriftzugWürfeln", 354, 78 },
+    { Picture::SchriftzugAusgefuehrt, u"SchriftzugAusgeführt", 349, 78 },
+    { Picture::SchriftzugBierometer, u"SchriftzugBierometer", 349, 78 },
+    { Picture::SchriftzugOk, u"SchriftzugOk", 126, 42 },
+    { Picture::SchriftzugStart, u"SchriftzugStart", 173, 51 },
+    { Picture::SchriftzugStop, u"SchriftzugStop", 173, 51 },
+    { Picture::SchriftzugAbbrechen, u"SchriftzugAbbrechen", 140, 46 },
+    { Picture::SchriftzugRegeln, u"SchriftzugRegeln", 224, 78 },
+    { Picture::SchriftzugAnzahlSpieler, u"SchriftzugAnzahlSpieler", 161, 29 },
+    { Picture::SchriftzugVonSpieler, u"SchriftzugVonSpieler", 128, 30 },
+    { Picture::SchriftzugSek, u"SchriftzugSek", 119, 59 },
+    { Picture::Titelbanner, u"Titelbanner", 319, 75 },
+    { Picture::Unterzeile, u"Unterzeile", 199, 23 },
+    { Picture::Programmsymbol, u"Programmsymbol", 32, 32 },
+} };
+
+const PictureInfo& info(Picture picture);
+QString name(Picture picture);
+QSize size(Picture picture);
+
+// The die face with the given number of pips (1..6).
+Picture dieFace(int pips);
+
+// Paints the picture anew at the given device pixel ratio: an image of size() × ratio pixels
+// whose devicePixelRatio() is the ratio. At ratio 1 it is exactly the catalogue picture.
+QImage render(Picture picture, qreal devicePixelRatio = 1.0);
+
+// The shared pixmap of the picture, painted on first use at the ratio set by
+// setDevicePixelRatio (the screen's, set at start). Every call returns the same pixmap.
+const QPixmap& pixmap(Picture picture);
+void setDevicePixelRatio(qreal ratio);
+qreal devicePixelRatio();
+
+// Paints every picture at once, so that no picture is painted while the game runs.
+void prepareAll();
+
+// The program's icon, drawn afresh at a larger size (for the desktop's icon theme).
+QImage renderProgramIcon(int size);
+
+} // namespace kelvarn::art
