@@ -1,7 +1,51 @@
+#include "art/fonts.h"
+#include "art/pictures.h"
+#include "board/dice.h"
+#include "scoreboard/clock.h"
+#include "scoreboard/scoreboard.h"
+#include "windows/navigator.h"
+
 #include <QApplication>
+#include <QIcon>
+#include <QLocale>
+
+namespace {
+
+// A Wayland client can neither centre its windows nor keep them out of the task bar; where
+// XWayland is there, the game runs through it, unless the player chose a platform.
+void preferX11UnderWayland()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland")
+        return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    preferX11UnderWayland();
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Kelvarn"));
+    QApplication::setApplicationVersion(QStringLiteral(KELVARN_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("de.kelvarn.Kelvarn"));
+    // Every window is a tool window; the game ends only by its own labels or a close request.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    kelvarn::art::registerFonts();
+    kelvarn::art::setDevicePixelRatio(app.devicePixelRatio());
+    kelvarn::art::prepareAll();
+    QApplication::setWindowIcon(QIcon(kelvarn::art::pixmap(kelvarn::art::Picture::Programmsymbol)));
+
+    kelvarn::Scoreboard scoreboard { QLocale() };
+    kelvarn::DiceGenerator dice;
+    kelvarn::Navigator navigator(scoreboard, kelvarn::SystemClock::instance(), dice);
+    QObject::connect(&navigator, &kelvarn::Navigator::endRequested, &app, [] { QCoreApplication::exit(0); },
+        Qt::DirectConnection);
+    navigator.start();
+    return QApplication::exec();
 }

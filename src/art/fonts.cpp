@@ -1,0 +1,101 @@
+#include "art/fonts.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QtMath>
+
+namespace kelvarn::art {
+
+namespace {
+
+// The names the faces carry inside their files; used until registration has told us better,
+// and as the fallback when a system copy of the face is installed.
+constexpr auto blackletterFallback = "Blankenburg_UNZ1A";
+constexpr auto sansFallback = "Liberation Sans";
+
+struct Registered {
+    QString blackletter;
+    QString sans;
+};
+
+Registered& registered()
+{
+    static Registered families;
+    return families;
+}
+
+QString addFont(const QString& resource)
+{
+    const int id = QFontDatabase::addApplicationFont(resource);
+    if (id < 0)
+        return {};
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+// The layout is measured in pixels at 96 dots per inch, so a point size becomes a pixel size
+// there and not at whatever resolution the screen reports.
+int pixelSizeFor(qreal pointSize)
+{
+    return qMax(1, qRound(pointSize * 96.0 / 72.0));
+}
+
+QFont makeFont(const QStringList& families, qreal pointSize, bool bold)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelSizeFor(pointSize));
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    // Unhinted outlines keep the advances identical on every machine whatever fontconfig says,
+    // so a label breaks its lines in the same places everywhere.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace
+
+bool registerFonts()
+{
+    Q_ASSERT(QGuiApplication::instance() != nullptr);
+    Registered& families = registered();
+    if (!families.blackletter.isEmpty() && !families.sans.isEmpty())
+        return true;
+
+    const QString blackletter = addFont(QStringLiteral(":/kelvarn/fonts/Blankenburg.ttf"));
+    const QString sansRegular = addFont(QStringLiteral(":/kelvarn/fonts/LiberationSans-Regular.ttf"));
+    const QString sansBold = addFont(QStringLiteral(":/kelvarn/fonts/LiberationSans-Bold.ttf"));
+    if (!blackletter.isEmpty())
+        families.blackletter = blackletter;
+    if (!sansRegular.isEmpty() && sansRegular == sansBold)
+        families.sans = sansRegular;
+    return !families.blackletter.isEmpty() && !families.sans.isEmpty();
+}
+
+QString blackletterFamily()
+{
+    const QString& family = registered().blackletter;
+    return family.isEmpty() ? QString::fromLatin1(blackletterFallback) : family;
+}
+
+QString sansFamily()
+{
+    const QString& family = registered().sans;
+    return family.isEmpty() ? QString::fromLatin1(sansFallback) : family;
+}
+
+QFont blackletter(qreal pointSize, bool bold)
+{
+    return makeFont({ blackletterFamily(), QStringLiteral("Lucida Blackletter") }, pointSize, bold);
+}
+
+QFont sans(qreal pointSize, bool bold)
+{
+    return makeFont({ sansFamily(), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial") },
+        pointSize, bold);
+}
+
+} // namespace kelvarn::art

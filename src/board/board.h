@@ -1,0 +1,91 @@
+#pragma once
+
+// The game played on the board, without a widget: the new game, the three-click throw with its
+// die timers, the judging by the rule table, the completion of a turn and the standings. The
+// board window forwards its events here (one method per event, each run to its end) and shows
+// what the accessors report after every `changed()`.
+
+#include "board/boardstate.h"
+#include "board/rules.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace kelvarn {
+
+class Clock;
+class RandomSource;
+class Scoreboard;
+
+class Board final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int dieTimerIntervalMs = 100;
+
+    Board(Scoreboard& scoreboard, Clock& clock, RandomSource& random, QObject* parent = nullptr);
+
+    // Events.
+    void newGame(); // the board window's Load: first player, welcome message
+    void clickWurf(); // cmdWURF: starts the next die
+    void tickWurf(int die); // a tick of die timer Wurf1..Wurf3; a stopped timer's tick is ignored
+    void clickMessen(); // the drink timer opens; the window shows it and hides itself
+    void clickAusgefuehrt(); // completes the turn
+    void enableAusgefuehrt(); // the drink timer has closed
+    void clickStandings(); // ">>": the window hides itself and the statistics window shows
+
+    // The board's shared steps, public so that they can be driven on their own.
+    void StandBerechnen();
+    void WurfAuswerten();
+
+    // What the window shows.
+    // Face in slot 1..3: 0 for the blank die, 1..6 for a face. It changes only on a roll and
+    // when a turn is completed, not when the faces are judged.
+    std::int16_t slotFace(int slot) const;
+    const QString& aktion() const { return m_aktion; }
+    std::optional<RuleIcon> visibleIcon() const { return m_icon; }
+    bool cmdWURFEnabled() const { return m_cmdWURFEnabled; }
+    bool ausgefuehrtEnabled() const { return m_ausgefuehrtEnabled; }
+    bool messenEnabled() const { return m_messenEnabled; }
+    bool dieTimerRunning(int die) const; // Wurf1..Wurf3
+
+    const BoardState& state() const { return m_state; }
+    // Puts the game into a given position (tests, the renderer). The controls keep their state.
+    void setState(const BoardState& state) { m_state = state; }
+
+Q_SIGNALS:
+    // After every event; the window re-reads the accessors.
+    void changed();
+    // The 80th or the 160th turn has just been completed. Emitted from within clickAusgefuehrt,
+    // after the announcement of the next player and before the rule icons are hidden.
+    void penaltyDue();
+
+private:
+    void rollTick(int die);
+    void tickWurf3();
+    void standBerechnen();
+    void wurfAuswerten();
+    void stepNaechster();
+    void wrapNaechster();
+    std::int64_t& getrunken(std::int64_t index);
+    QString messageNumber(MessageNumber number) const;
+
+    Scoreboard& m_scoreboard;
+    Clock& m_clock;
+    RandomSource& m_random;
+
+    BoardState m_state;
+    QString m_aktion { QStringLiteral("???") };
+    std::array<std::int16_t, 3> m_slots {};
+    std::optional<RuleIcon> m_icon;
+    bool m_cmdWURFEnabled { true };
+    bool m_ausgefuehrtEnabled { false };
+    bool m_messenEnabled { false };
+    std::array<bool, 3> m_dieTimers {};
+};
+
+} // namespace kelvarn

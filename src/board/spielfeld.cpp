@@ -1,0 +1,190 @@
+#include "board/spielfeld.h"
+
+#include "art/controls.h"
+#include "art/form.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace kelvarn {
+
+using namespace art;
+
+namespace {
+
+constexpr Font messageFont { Face::Blackletter, 14.25, true };
+
+// Back to front; the buttons come last, in their keyboard order.
+constexpr Control form[] = {
+    // The store of die pictures lies below the window and is never shown: the slots take their
+    // faces from it.
+    { u"Würfel1", Kind::Picture, 120, 576, 99, 96, nullptr, Picture::Wuerfelbild1, noFont, false },
+    { u"Würfel2", Kind::Picture, 208, 664, 99, 96, nullptr, Picture::Wuerfelbild2, noFont, false },
+    { u"Würfel3", Kind::Picture, 296, 576, 99, 96, nullptr, Picture::Wuerfelbild3, noFont, false },
+    { u"Würfel4", Kind::Picture, 384, 664, 99, 96, nullptr, Picture::Wuerfelbild4, noFont, false },
+    { u"Würfel5", Kind::Picture, 472, 576, 99, 96, nullptr, Picture::Wuerfelbild5, noFont, false },
+    { u"Würfel6", Kind::Picture, 568, 664, 99, 96, nullptr, Picture::Wuerfelbild6, noFont, false },
+    { u"WürfelNix", Kind::Picture, 32, 664, 99, 96, nullptr, Picture::WuerfelbildLeer, noFont, false },
+
+    { u"Shape1", Kind::Outline, 16, 232, 353, 121 },
+    { u"Aktion", Kind::OpaqueLabel, 24, 240, 217, 105, u"???", {}, messageFont },
+    { u"Gerecht", Kind::Picture, 256, 248, 99, 95, u"Gerechtigkeitswurf", Picture::SymbolGerecht, noFont, false },
+    { u"Pasch", Kind::Picture, 256, 248, 99, 95, u"Pasch", Picture::SymbolPasch, noFont, false },
+    { u"Bier", Kind::Picture, 256, 248, 99, 95, u"Bier", Picture::SymbolBier, noFont, false },
+    { u"Kurzen", Kind::Picture, 256, 248, 99, 95, u"Kurzen", Picture::SymbolKurzen, noFont, false },
+    { u"Richtungswechsel", Kind::Picture, 256, 248, 99, 95, u"Richtungswechsel",
+        Picture::SymbolRichtungswechsel, noFont, false },
+    { u"Label3", Kind::ClickLabel, 0, 0, 17, 17, u" ?", {}, corner },
+    { u"Label2", Kind::ClickLabel, 368, 0, 25, 17, u" x", {}, corner },
+    { u"Label1", Kind::ClickLabel, 368, 517, 17, 17, u">>", {}, corner },
+
+    { u"Frame1", Kind::Panel, 16, 104, 353, 121 },
+    { u"Würfel(1)", Kind::Picture, 32, 120, 99, 96, nullptr, Picture::WuerfelbildLeer, noFont, true, true, u"Frame1" },
+    { u"Würfel(2)", Kind::Picture, 144, 120, 99, 96, nullptr, Picture::WuerfelbildLeer, noFont, true, true, u"Frame1" },
+    { u"Würfel(3)", Kind::Picture, 256, 120, 99, 96, nullptr, Picture::WuerfelbildLeer, noFont, true, true, u"Frame1" },
+
+    { u"cmdWURF", Kind::PictureButton, 16, 16, 353, 81, u"Würfeln", Picture::SchriftzugWuerfeln },
+    { u"Ausgeführt", Kind::PictureButton, 16, 368, 353, 65, u"Ausgeführt", Picture::SchriftzugAusgefuehrt,
+        noFont, true, false },
+    { u"Messen", Kind::PictureButton, 16, 448, 353, 65, u"Bierometer", Picture::SchriftzugBierometer,
+        noFont, true, false },
+};
+
+const char16_t* const storeNames[] = { u"WürfelNix", u"Würfel1", u"Würfel2", u"Würfel3", u"Würfel4", u"Würfel5", u"Würfel6" };
+const char16_t* const slotNames[] = { u"Würfel(1)", u"Würfel(2)", u"Würfel(3)" };
+
+const char16_t* iconName(RuleIcon icon)
+{
+    switch (icon) {
+    case RuleIcon::Gerecht:
+        return u"Gerecht";
+    case RuleIcon::Pasch:
+        return u"Pasch";
+    case RuleIcon::Bier:
+        return u"Bier";
+    case RuleIcon::Kurzen:
+        return u"Kurzen";
+    case RuleIcon::Richtungswechsel:
+        return u"Richtungswechsel";
+    }
+    return u"";
+}
+
+constexpr RuleIcon allIcons[] = { RuleIcon::Bier, RuleIcon::Kurzen, RuleIcon::Pasch, RuleIcon::Richtungswechsel,
+    RuleIcon::Gerecht };
+
+template<typename T>
+T* child(const QWidget* window, const char16_t* name)
+{
+    T* found = window->findChild<T*>(QString::fromUtf16(name));
+    Q_ASSERT(found);
+    return found;
+}
+
+} // namespace
+
+Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings)
+    : GameWindow(QStringLiteral("Spielfeld"), QStringLiteral("   "), QSize(385, 532))
+    , m_board(scoreboard, clock, random)
+{
+    buildForm(this, form);
+    setWindowIcon(QIcon(pixmap(Picture::Programmsymbol)));
+
+    auto* wurf = child<QPushButton>(this, u"cmdWURF");
+    auto* ausgefuehrt = child<QPushButton>(this, u"Ausgeführt");
+    auto* messen = child<QPushButton>(this, u"Messen");
+    setFocusProxy(wurf);
+
+    for (int die = 1; die <= 3; ++die) {
+        QTimer& timer = m_wurf[die - 1];
+        timer.setObjectName(QStringLiteral("Wurf%1").arg(die));
+        timer.setParent(this);
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(timings.dieIntervalMs);
+        connect(&timer, &QTimer::timeout, this, [this, die] { m_board.tickWurf(die); });
+    }
+
+    connect(wurf, &QPushButton::clicked, &m_board, &Board::clickWurf);
+    connect(ausgefuehrt, &QPushButton::clicked, &m_board, &Board::clickAusgefuehrt);
+    connect(messen, &QPushButton::clicked, this, &Spielfeld::clickMessen);
+    connect(child<TextLabel>(this, u"Label1"), &TextLabel::clicked, this, &Spielfeld::clickStandings);
+    connect(child<TextLabel>(this, u"Label3"), &TextLabel::clicked, this, &Spielfeld::rulesRequested);
+    connect(child<TextLabel>(this, u"Label2"), &TextLabel::clicked, this, &Spielfeld::endRequested);
+    connect(&m_board, &Board::changed, this, &Spielfeld::showState);
+    connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
+
+    m_board.newGame();
+    showState();
+}
+
+void Spielfeld::enableAusgefuehrt()
+{
+    m_board.enableAusgefuehrt();
+}
+
+void Spielfeld::showEvent(QShowEvent* event)
+{
+    GameWindow::showEvent(event);
+    // Back on the board, the keys work where the turn goes on.
+    for (const char16_t* name : { u"cmdWURF", u"Ausgeführt", u"Messen" }) {
+        auto* button = child<QPushButton>(this, name);
+        if (button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+}
+
+void Spielfeld::clickMessen()
+{
+    // The drink timer shows and the board hides before Messen is disabled.
+    Q_EMIT drinkToBeTimed();
+    m_board.clickMessen();
+}
+
+void Spielfeld::clickStandings()
+{
+    m_board.clickStandings();
+    Q_EMIT standingsRequested();
+}
+
+void Spielfeld::showState()
+{
+    for (int slot = 1; slot <= 3; ++slot) {
+        const auto* store = child<PictureView>(this, storeNames[m_board.slotFace(slot)]);
+        child<PictureView>(this, slotNames[slot - 1])->setPicture(store->picture());
+    }
+    child<TextLabel>(this, u"Aktion")->setText(m_board.aktion());
+    for (RuleIcon icon : allIcons)
+        child<PictureView>(this, iconName(icon))->setVisible(m_board.visibleIcon() == icon);
+
+    QPushButton* buttons[] = { child<QPushButton>(this, u"cmdWURF"), child<QPushButton>(this, u"Ausgeführt"),
+        child<QPushButton>(this, u"Messen") };
+    const bool enabled[] = { m_board.cmdWURFEnabled(), m_board.ausgefuehrtEnabled(), m_board.messenEnabled() };
+    const bool hadFocus = std::any_of(std::begin(buttons), std::end(buttons), [](auto* b) { return b->hasFocus(); });
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setEnabled(enabled[i]);
+    // Keep the focus on the one button that moves the turn on, so the keyboard can play.
+    if (hadFocus || isActiveWindow()) {
+        for (int i = 0; i < 3; ++i) {
+            if (enabled[i] && !buttons[i]->hasFocus()) {
+                buttons[i]->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+            if (enabled[i])
+                break;
+        }
+    }
+
+    for (int die = 1; die <= 3; ++die) {
+        QTimer& timer = m_wurf[die - 1];
+        const bool running = m_board.dieTimerRunning(die);
+        if (running && !timer.isActive())
+            timer.start();
+        else if (!running && timer.isActive())
+            timer.stop();
+    }
+}
+
+} // namespace kelvarn

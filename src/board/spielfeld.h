@@ -1,0 +1,57 @@
+#pragma once
+
+// The board window: the throw button, the three dice, the message with its rule icon, the two
+// buttons that close a turn and the corner labels. It shows the state of its `Board` and
+// forwards every click and die-timer tick to it.
+
+#include "art/gamewindow.h"
+#include "board/board.h"
+
+#include <QTimer>
+
+#include <array>
+
+namespace kelvarn {
+
+class Clock;
+class RandomSource;
+class Scoreboard;
+
+struct SpielfeldTimings {
+    int dieIntervalMs = Board::dieTimerIntervalMs;
+};
+
+class Spielfeld final : public art::GameWindow {
+    Q_OBJECT
+public:
+    // Creating the board window loads it: the one game of this run starts here.
+    using Timings = SpielfeldTimings;
+    Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {});
+
+    Board& board() { return m_board; }
+    const Board& board() const { return m_board; }
+
+    // The drink timer has closed: the turn can be completed.
+    void enableAusgefuehrt();
+
+Q_SIGNALS:
+    void rulesRequested();
+    // The standings have been recomputed; the statistics are to be shown.
+    void standingsRequested();
+    void drinkToBeTimed();
+    void penaltyDue();
+    void endRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void clickMessen();
+    void clickStandings();
+    void showState();
+
+    Board m_board;
+    std::array<QTimer, 3> m_wurf;
+};
+
+} // namespace kelvarn

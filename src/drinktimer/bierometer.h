@@ -1,0 +1,45 @@
+#pragma once
+
+// The drink timer window: names the drinker, times the drink, and on Ok updates the fastest
+// and slowest records.
+
+#include "art/gamewindow.h"
+#include "drinktimer/stopwatch.h"
+
+#include <QTimer>
+
+namespace kelvarn {
+
+class Clock;
+class Scoreboard;
+
+struct BierometerTimings {
+    int intervalMs = int(Stopwatch::timerInterval.count());
+};
+
+class Bierometer final : public art::GameWindow {
+    Q_OBJECT
+public:
+    // Opening the window loads it: it names the player in the scoreboard's `Trinker`.
+    using Timings = BierometerTimings;
+    Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings = {});
+
+    Stopwatch& stopwatch() { return m_stopwatch; }
+
+Q_SIGNALS:
+    // Ok (records updated) or Abbrechen (records untouched): back to the board.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void clickOk();
+    void showState();
+
+    Scoreboard& m_scoreboard;
+    Stopwatch m_stopwatch;
+    QTimer m_zaehler;
+};
+
+} // namespace kelvarn

@@ -1,0 +1,21 @@
+#pragma once
+
+// The rules page: the seven rules with their dice and icons, a tip, and Ok back.
+
+#include "art/gamewindow.h"
+
+namespace kelvarn {
+
+class Regeln final : public art::GameWindow {
+    Q_OBJECT
+public:
+    Regeln();
+
+Q_SIGNALS:
+    void okClicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace kelvarn

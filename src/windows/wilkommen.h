@@ -1,0 +1,31 @@
+#pragma once
+
+// The window the game starts on: it asks for the number of players.
+
+#include "art/gamewindow.h"
+#include "scoreboard/scoreboard.h"
+
+namespace kelvarn {
+
+class Wilkommen final : public art::GameWindow {
+    Q_OBJECT
+public:
+    explicit Wilkommen(Scoreboard& scoreboard);
+
+    // The Ok click: accepts a count of 1 to 20 into the scoreboard, or shows "Eingabe ungültig".
+    void clickOk();
+
+Q_SIGNALS:
+    // A count was accepted and written: the board is to be shown and this window discarded.
+    void playerCountAccepted();
+    void rulesRequested();
+    void endRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Scoreboard& m_scoreboard;
+};
+
+} // namespace kelvarn
