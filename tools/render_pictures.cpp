@@ -1,12 +1,16 @@
 // Draws every picture of the game to PNG files, at 1x and 2x, and a labelled contact sheet of
 // all of them, so the artwork can be looked at without starting the game.
 //
-//   QT_QPA_PLATFORM=offscreen render_pictures [folder]      (default: docs/render/pictures)
+//   QT_QPA_PLATFORM=offscreen render_pictures [folder [contact sheet]]
+//
+// The folder defaults to docs/render/pictures, the contact sheet to contact-sheet.png in it;
+// the repository keeps its sheet as docs/contact-sheet.png.
 
 #include "art/fonts.h"
 #include "art/pictures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -103,6 +107,13 @@ int main(int argc, char* argv[])
     }
     const QDir dir(folder);
 
+    // What the game pays at start for painting everything once.
+    QElapsedTimer clock;
+    clock.start();
+    prepareAll();
+    QTextStream(stdout) << "prepareAll() at ratio " << devicePixelRatio() << ": "
+                        << QString::number(double(clock.nsecsElapsed()) / 1e6, 'f', 1) << " ms\n";
+
     bool ok = true;
     for (const PictureInfo& entry : catalogue) {
         const QString base = fileNameOf(entry.picture);
@@ -111,6 +122,7 @@ int main(int argc, char* argv[])
     }
     for (const int iconSize : { 64, 128, 256 })
         ok = save(renderProgramIcon(iconSize), dir.filePath(QStringLiteral("Programmsymbol-%1.png").arg(iconSize))) && ok;
-    ok = save(contactSheet(), dir.filePath(QStringLiteral("contact-sheet.png"))) && ok;
+    const QString sheet = arguments.size() > 2 ? arguments.at(2) : dir.filePath(QStringLiteral("contact-sheet.png"));
+    ok = save(contactSheet(), sheet) && ok;
     return ok ? 0 : 1;
 }

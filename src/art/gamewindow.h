@@ -23,6 +23,9 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
+    // Windows that override this call it first: it marks the native window for the window
+    // manager before it is mapped.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
 

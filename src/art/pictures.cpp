@@ -12,8 +12,8 @@
 #include <QTransform>
 #include <QtMath>
 
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -99,10 +99,11 @@ QPainterPath rect(qreal left, qreal top, qreal right, qreal bottom)
     return path;
 }
 
-// ---- Lettering ------------------------------------------------------------------------------
-
 QPainterPath textPath(const QString& text, qreal pixelSize, qreal spacing)
 {
+    // The lettering must come from the embedded face even when a picture is painted before
+    // the game has registered its fonts (tests, tools).
+    registerFonts();
     QFont font = blackletter(12, false);
     font.setPixelSize(qRound(pixelSize));
     font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -119,12 +120,12 @@ QPainterPath textPath(const QString& text, qreal pixelSize, qreal spacing)
 QPainterPath fittedText(const QString& text, const QRectF& area)
 {
     constexpr qreal size = 100;
-    constexpr qreal maxBroadening = 1.5;
+    constexpr qreal maxBroadening = 1.7;
     const QPainterPath plain = textPath(text, size, 0);
     const QRectF plainBounds = plain.boundingRect();
     const qreal scale = area.height() / plainBounds.height();
     const qreal widening = area.width() / scale / plainBounds.width();
-    const qreal broadening = qBound(1.0 / maxBroadening, std::pow(widening, 0.75), maxBroadening);
+    const qreal broadening = qBound(1.0 / maxBroadening, std::pow(widening, 0.85), maxBroadening);
     const qreal spacedWidth = plainBounds.width() * widening / broadening;
 
     qreal spacing = 0;
@@ -148,8 +149,6 @@ void paintLettering(Canvas& canvas, const QString& text, PixelBox ink)
 {
     canvas.fill(fittedText(text, ink.area()), black);
 }
-
-// ---- Die faces ------------------------------------------------------------------------------
 
 struct Pip {
     qreal x;
@@ -218,8 +217,6 @@ QImage renderDie(Picture face, qreal ratio, QSize pixels)
     return image;
 }
 
-// ---- The beer mug ---------------------------------------------------------------------------
-
 // The mug stands in 27..70 × 15..72; the icon for a fair share cuts the same mug in two.
 void paintMug(Canvas& canvas)
 {
@@ -286,8 +283,6 @@ void paintGerecht(Canvas& canvas)
     canvas.fill(rect(7, cut - 1.5, 91, cut + 0.5), black);
 }
 
-// ---- Shot glasses ---------------------------------------------------------------------------
-
 // A small tumbler, wider at the top, in the area left..left + 31 × top..top + 31.
 void paintShotGlass(Canvas& canvas, qreal left, qreal top)
 {
@@ -341,8 +336,6 @@ void paintKurzen(Canvas& canvas)
     paintShotGlass(canvas, 60, 48);
 }
 
-// ---- A double -------------------------------------------------------------------------------
-
 // A small die showing two, turned by the given angle about its centre.
 void paintSmallDie(Canvas& canvas, qreal cx, qreal cy, qreal degrees)
 {
@@ -364,16 +357,14 @@ void paintSmallDie(Canvas& canvas, qreal cx, qreal cy, qreal degrees)
 
 void paintPasch(Canvas& canvas)
 {
-    paintSmallDie(canvas, 22, 15.5, -12);
+    paintSmallDie(canvas, 22, 14.5, -12);
     paintSmallDie(canvas, 71, 17, 9);
-    paintSmallDie(canvas, 48, 71.5, 7);
+    paintSmallDie(canvas, 48, 72.5, 7);
     canvas.fill(fittedText(QStringLiteral("Pasch"), QRectF(8, 31, 77, 27)), black);
 }
 
-// ---- Change of direction --------------------------------------------------------------------
-
-// An arc of the ring from one angle to another (degrees, counter-clockwise as on a clock face
-// seen in mathematics), ending in an arrow head that points on along the ring.
+// An arc of the ring (angles in degrees, counter-clockwise from three o'clock, as QPainterPath
+// counts them), ending in an arrow head that points on along the ring.
 void paintArrowArc(Canvas& canvas, QPointF centre, qreal radius, qreal thickness, qreal from, qreal span)
 {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -410,28 +401,26 @@ void paintRichtungswechsel(Canvas& canvas)
     paintArrowArc(canvas, centre, radius, thickness, 208, 150);
 }
 
-// ---- The program icon -----------------------------------------------------------------------
-
 void paintProgrammsymbol(Canvas& canvas)
 {
     // Glass: yellow beer in a tumbler, outlined in navy on the sides and the bottom only.
     QPainterPath glass;
     glass.moveTo(5, 11);
-    glass.lineTo(9, 30);
-    glass.lineTo(23, 30);
+    glass.lineTo(9, 31);
+    glass.lineTo(23, 31);
     glass.lineTo(27, 11);
     glass.closeSubpath();
     canvas.fill(glass, navy);
     QPainterPath beer;
     beer.moveTo(6.2, 11);
-    beer.lineTo(10, 29);
-    beer.lineTo(22, 29);
+    beer.lineTo(10, 30);
+    beer.lineTo(22, 30);
     beer.lineTo(25.8, 11);
     beer.closeSubpath();
     canvas.fill(beer, yellow);
     QPainterPath glint;
     glint.moveTo(9.5, 15);
-    glint.lineTo(11.5, 26);
+    glint.lineTo(11.5, 27);
     canvas.stroke(glint, 1.0, white, Qt::FlatCap);
 
     // Froth crown rising above the rim.
@@ -448,8 +437,6 @@ void paintProgrammsymbol(Canvas& canvas)
     for (const QPointF& speck : specks)
         canvas.fill(QRectF(speck, QSizeF(1, 1)), black);
 }
-
-// ---- Dispatch -------------------------------------------------------------------------------
 
 struct LetteringInfo {
     Picture picture;
@@ -540,8 +527,7 @@ QImage renderScaled(Picture picture, qreal ratio, QSize pixels)
         image.fill(grey);
     {
         QPainter painter(&image);
-        const qreal sx = qreal(pixels.width()) / size(picture).width();
-        Canvas canvas(painter, sx);
+        Canvas canvas(painter, ratio);
         paintOnCanvas(picture, canvas);
     }
     return image;

@@ -93,6 +93,7 @@ QImage render(Picture picture, qreal devicePixelRatio = 1.0);
 // The shared pixmap of the picture, painted on first use at the ratio set by
 // setDevicePixelRatio (the screen's, set at start). Every call returns the same pixmap.
 const QPixmap& pixmap(Picture picture);
+// Changing the ratio repaints the pixmaps handed out so far in place: they stay the same objects.
 void setDevicePixelRatio(qreal ratio);
 qreal devicePixelRatio();
 

@@ -84,7 +84,7 @@ void Navigator::acceptPlayerCount()
     // with the count just written.
     Q_ASSERT(!m_spielfeld);
     Spielfeld::Timings timings;
-    if (m_timings.dieIntervalMs > 0)
+    if (m_timings.dieIntervalMs >= 0)
         timings.dieIntervalMs = m_timings.dieIntervalMs;
     m_spielfeld = std::make_unique<Spielfeld>(m_scoreboard, m_clock, m_random, timings);
     Spielfeld* board = m_spielfeld.get();
@@ -134,7 +134,7 @@ void Navigator::openDrinkTimer()
 {
     Q_ASSERT(!m_bierometer);
     Bierometer::Timings timings;
-    if (m_timings.drinkIntervalMs > 0)
+    if (m_timings.drinkIntervalMs >= 0)
         timings.intervalMs = m_timings.drinkIntervalMs;
     m_bierometer = new Bierometer(m_scoreboard, m_clock, timings);
     watchClose(m_bierometer);

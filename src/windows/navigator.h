@@ -19,11 +19,11 @@
 
 namespace kelvarn {
 
-// Timings for tests: the die timers' and the drink timer's intervals in milliseconds (0 keeps
-// the game's own).
+// Timings for tests: the die timers' and the drink timer's intervals in milliseconds (0 runs
+// them as fast as events allow; a negative value keeps the game's own).
 struct NavigatorTimings {
-    int dieIntervalMs = 0;
-    int drinkIntervalMs = 0;
+    int dieIntervalMs = -1;
+    int drinkIntervalMs = -1;
 };
 
 class Navigator final : public QObject {

@@ -37,18 +37,22 @@ public:
         random.pushFace(c, c == 1 || c == 6 ? 15 : 16);
         for (int i = 0; i < 3; ++i)
             board.clickWurf();
-        int ticks3 = 0;
-        for (int die = 1; die <= 3; ++die) {
-            int ticks = 0;
-            while (board.dieTimerRunning(die)) {
-                if (++ticks > 40)
-                    return -1;
-                clock.advance(Board::dieTimerIntervalMs);
-                board.tickWurf(die);
-            }
-            ticks3 = ticks;
+        runOut(1);
+        runOut(2);
+        return runOut(3);
+    }
+
+    // Ticks one die until its timer stops; the number of ticks, or -1 when it never stops.
+    int runOut(int die)
+    {
+        int ticks = 0;
+        while (board.dieTimerRunning(die)) {
+            if (++ticks > 40)
+                return -1;
+            clock.advance(Board::dieTimerIntervalMs);
+            board.tickWurf(die);
         }
-        return ticks3;
+        return ticks;
     }
 
     // The drink timer opened and closed again, as the players do after a drink is demanded.

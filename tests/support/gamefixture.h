@@ -1,0 +1,145 @@
+#pragma once
+
+// A whole game for window tests: the navigator with its windows, a fixed-seed generator, a clock
+// that moves only when told, and helpers that click as a player clicks.
+
+#include "art/controls.h"
+#include "board/dice.h"
+#include "scoreboard/scoreboard.h"
+#include "support/manualclock.h"
+#include "windows/navigator.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace kelvarn::test {
+
+struct GameFixture {
+    explicit GameFixture(const QLocale& locale = QLocale(QLocale::German, QLocale::Germany), std::uint64_t seed = 1,
+                         NavigatorTimings timings = { 0, 0 })
+        : scoreboard(locale)
+        , dice(seed)
+        , navigator(scoreboard, clock, dice, timings)
+    {
+        quietOffscreenStacking();
+        navigator.start();
+    }
+
+    // The offscreen platform has no window stacking and says so at every window shown.
+    static void quietOffscreenStacking()
+    {
+        static QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (message != u"This plugin does not support raise()")
+                    previous(type, context, message);
+            });
+    }
+
+    template<typename T = QWidget>
+    static T* control(const QWidget* window, const char16_t* name)
+    {
+        return window ? window->findChild<T*>(QString::fromUtf16(name)) : nullptr;
+    }
+
+    static void click(QWidget* control)
+    {
+        QVERIFY(control);
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+    }
+
+    static void clickButton(const QWidget* window, const char16_t* name)
+    {
+        auto* button = control<QPushButton>(window, name);
+        QVERIFY2(button, qPrintable(QString::fromUtf16(name)));
+        QVERIFY2(button->isEnabled(), qPrintable(QString::fromUtf16(name)));
+        click(button);
+    }
+
+    // Types a count on the welcome window and clicks its Ok.
+    void enterPlayers(const QString& typed)
+    {
+        QWidget* welcome = navigator.wilkommen();
+        QVERIFY(welcome);
+        auto* entry = control<QLineEdit>(welcome, u"AnzSpieler");
+        QVERIFY(entry);
+        entry->setText(typed);
+        clickButton(welcome, u"Ok");
+    }
+
+    Spielfeld* board() const { return navigator.spielfeld(); }
+
+    // Three clicks on "Würfeln", then the timers run until the throw is judged.
+    void throwDice()
+    {
+        QVERIFY(board());
+        for (int i = 0; i < 3; ++i)
+            clickButton(board(), u"cmdWURF");
+        QVERIFY(runUntil([this] { return !board()->board().dieTimerRunning(3); }));
+    }
+
+    // Lets the timers run (as fast as their intervals allow) until the condition holds.
+    template<typename Condition>
+    static bool runUntil(Condition condition, int timeoutMs = 20000)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!condition()) {
+            if (elapsed.hasExpired(timeoutMs))
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    // Times a drink of the given length on the drink timer and confirms it with Ok.
+    void timeDrink(std::int64_t ms, bool confirm = true)
+    {
+        clickButton(board(), u"Messen");
+        QWidget* timer = navigator.bierometer();
+        QVERIFY(timer);
+        clickButton(timer, u"Start");
+        clock.advance(ms);
+        clickButton(timer, u"Stopp");
+        clickButton(timer, confirm ? u"Ok" : u"Abbrechen");
+    }
+
+    // One whole turn: throw, time a drink if one is due, complete the turn.
+    void playTurn(std::int64_t drinkMs = 3000)
+    {
+        throwDice();
+        if (board()->board().messenEnabled())
+            timeDrink(drinkMs);
+        clickButton(board(), u"Ausgeführt");
+    }
+
+    // The six windows, those that exist.
+    QList<QWidget*> windows() const
+    {
+        QList<QWidget*> all;
+        for (QWidget* w : std::initializer_list<QWidget*> { navigator.wilkommen(), navigator.spielfeld(),
+                 navigator.eigenschaften(), navigator.bierometer(), navigator.strafe(), navigator.regeln() })
+            if (w)
+                all.append(w);
+        return all;
+    }
+
+    int visibleWindows() const
+    {
+        int count = 0;
+        for (QWidget* w : windows())
+            count += w->isVisible() ? 1 : 0;
+        return count;
+    }
+
+    Scoreboard scoreboard;
+    ManualClock clock;
+    DiceGenerator dice;
+    Navigator navigator;
+};
+
+} // namespace kelvarn::test
