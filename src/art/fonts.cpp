@@ -34,6 +34,8 @@ QString addFont(const QString& resource)
     return families.isEmpty() ? QString() : families.first();
 }
 
+constexpr int sansStretch = 97;
+
 // The layout is measured in pixels at 96 dots per inch, so a point size becomes a pixel size
 // there and not at whatever resolution the screen reports.
 int pixelSizeFor(qreal pointSize)
@@ -94,8 +96,13 @@ QFont blackletter(qreal pointSize, bool bold)
 
 QFont sans(qreal pointSize, bool bold)
 {
-    return makeFont({ sansFamily(), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial") },
+    QFont font = makeFont({ sansFamily(), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial") },
         pointSize, bold);
+    // The small dialog face the boxes were measured for runs a little narrower than this one:
+    // condensed by three percent, the longest captions ("Am wenigsten getrunken:") fit their
+    // boxes instead of wrapping out of them.
+    font.setStretch(sansStretch);
+    return font;
 }
 
 } // namespace kelvarn::art

@@ -1,0 +1,157 @@
+// Every text a label of the game can show fits its fixed box with the embedded faces: nothing is
+// cut off, at the right or at the bottom. The drink timer's time alone is meant to run under the
+// "Sek." picture once it grows long.
+
+#include "art/controls.h"
+#include "art/fonts.h"
+#include "board/rules.h"
+#include "support/gamefixture.h"
+
+#include <QFontMetrics>
+#include <QTest>
+
+using namespace kelvarn;
+using namespace kelvarn::test;
+
+namespace {
+
+// The smallest box the label needs for the text, wrapped at word boundaries as the label wraps it.
+QSize needed(const QLabel* label, const QString& text)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect box(0, 0, label->width(), 100000);
+    return metrics.boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, text).size();
+}
+
+// The widest word: a word wider than the box cannot be wrapped and is cut.
+int widestWord(const QLabel* label, const QString& text)
+{
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// The messages the board can show, with the widest numbers a game of up to 20 players reaches.
+QStringList boardMessages()
+{
+    QStringList messages;
+    const QStringList players = { QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("18") };
+    for (const QString& player : players) {
+        messages << QStringLiteral("Wilkommen! Spieler ") + player + QStringLiteral(" wurde für den ersten Zug erwählt!");
+        for (const QString& drunk : { QStringLiteral("0"), QStringLiteral("88"), QStringLiteral("888"), QStringLiteral("8888") })
+            messages << QStringLiteral("Spieler ") + player + QStringLiteral(" ist am Zug...   (Getrunkene Biere: ") + drunk + u')';
+        for (const Rule& rule : rules)
+            messages << QString::fromUtf16(rule.messageBegin) + (rule.messageNumber == MessageNumber::None ? QString() : player)
+                    + QString::fromUtf16(rule.messageEnd);
+    }
+    return messages;
+}
+
+} // namespace
+
+class TestLabelsFit final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyLabelFits_data();
+    void everyLabelFits();
+    void boardMessagesFit_data();
+    void boardMessagesFit();
+    void recordsAndNamesFit_data();
+    void recordsAndNamesFit();
+
+private:
+    std::unique_ptr<GameFixture> m_game;
+    QList<QWidget*> m_windows;
+};
+
+void TestLabelsFit::initTestCase()
+{
+    QVERIFY(art::registerFonts());
+    m_game = std::make_unique<GameFixture>();
+    m_game->enterPlayers(QStringLiteral("20"));
+    // Every window of the game, each as it is built; the error label is checked though hidden.
+    m_windows << new Wilkommen(m_game->scoreboard) << m_game->navigator.eigenschaften() << new Regeln()
+              << m_game->board() << new Bierometer(m_game->scoreboard, m_game->clock) << new Strafe(m_game->scoreboard);
+}
+
+void TestLabelsFit::everyLabelFits_data()
+{
+    QTest::addColumn<QWidget*>("window");
+    QTest::addColumn<QString>("label");
+    for (QWidget* window : m_windows)
+        for (const auto* label : window->findChildren<art::TextLabel*>())
+            if (label->objectName() != u"Zeit")
+                QTest::addRow("%s %s", qPrintable(window->objectName()), qPrintable(label->objectName()))
+                    << window << label->objectName();
+}
+
+void TestLabelsFit::everyLabelFits()
+{
+    QFETCH(QWidget*, window);
+    QFETCH(QString, label);
+    const auto* control = window->findChild<art::TextLabel*>(label);
+    const QSize size = needed(control, control->text());
+    QVERIFY2(widestWord(control, control->text()) <= control->width(),
+             qPrintable(QStringLiteral("\"%1\" is wider than %2").arg(control->text()).arg(control->width())));
+    QVERIFY2(size.height() <= control->height(),
+             qPrintable(QStringLiteral("\"%1\" needs %2 px of %3").arg(control->text()).arg(size.height()).arg(control->height())));
+}
+
+void TestLabelsFit::boardMessagesFit_data()
+{
+    QTest::addColumn<QString>("message");
+    for (const QString& message : boardMessages())
+        QTest::newRow(qPrintable(message.left(60))) << message;
+}
+
+void TestLabelsFit::boardMessagesFit()
+{
+    QFETCH(QString, message);
+    const auto* aktion = m_game->board()->findChild<art::TextLabel*>(QStringLiteral("Aktion"));
+    QVERIFY(widestWord(aktion, message) <= aktion->width());
+    const QSize size = needed(aktion, message);
+    QVERIFY2(size.height() <= aktion->height(), qPrintable(QStringLiteral("needs %1 px").arg(size.height())));
+}
+
+void TestLabelsFit::recordsAndNamesFit_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    // Player numbers up to 20, times up to a minute and a half, tallies up to four digits.
+    for (const char* field : { "SchnellstesBSpieler", "LangsamstesBSpieler", "SpMeiste", "SpWenigste", "AnzSpieler" })
+        QTest::addRow("statistics %s", field) << "Eigenschaften" << field << "20";
+    for (const char* field : { "SchnellstesB", "LangsamstesB" })
+        QTest::addRow("statistics %s", field) << "Eigenschaften" << field << "88,88";
+    for (const char* field : { "AnzMeiste", "AnzWenigste", "insBier", "Runden" })
+        QTest::addRow("statistics %s", field) << "Eigenschaften" << field << "9999";
+    QTest::newRow("statistics least before any drink") << "Eigenschaften" << "AnzWenigste" << "9999";
+    for (const char* field : { "Opfer", "Opfer2", "Henker" })
+        QTest::addRow("penalty %s", field) << "Strafe" << field << "20";
+    QTest::newRow("drink timer player") << "Bierometer" << "AktSpieler" << "20";
+}
+
+void TestLabelsFit::recordsAndNamesFit()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QWidget* found = nullptr;
+    for (QWidget* w : m_windows)
+        if (w->objectName() == window)
+            found = w;
+    QVERIFY(found);
+    const auto* control = found->findChild<art::TextLabel*>(label);
+    QVERIFY(control);
+    const QSize size = needed(control, text);
+    QVERIFY2(size.width() <= control->width() && size.height() <= control->height(),
+             qPrintable(QStringLiteral("\"%1\" needs %2×%3 of %4×%5")
+                            .arg(text).arg(size.width()).arg(size.height()).arg(control->width()).arg(control->height())));
+}
+
+QTEST_MAIN(TestLabelsFit)
+#include "tst_labelsfit.moc"
