@@ -35,6 +35,8 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("de.kelvarn.Kelvarn"));
     // Every window is a tool window; the game ends only by its own labels or a close request.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A steady text cursor: the game wakes only when a player does something or a die rolls.
+    QApplication::setCursorFlashTime(0);
 
     kelvarn::art::registerFonts();
     kelvarn::art::setDevicePixelRatio(app.devicePixelRatio());

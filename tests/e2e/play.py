@@ -236,7 +236,10 @@ class Display:
         return env
 
     def tool(self, *args, check=True):
-        result = subprocess.run(args, env=self.env(), capture_output=True, text=True, timeout=15)
+        try:
+            result = subprocess.run(args, env=self.env(), capture_output=True, text=True, timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure(f'{" ".join(args)} did not finish in 15 s') from None
         if check and result.returncode != 0:
             raise Failure(f'{" ".join(args)} failed ({result.returncode}): {result.stderr.strip()}')
         return result.stdout
@@ -284,7 +287,10 @@ class Display:
         log('openbox manages the screen')
 
     def shot(self):
-        result = subprocess.run(['xwd', '-root', '-silent'], env=self.env(), capture_output=True, timeout=20)
+        try:
+            result = subprocess.run(['xwd', '-root', '-silent'], env=self.env(), capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure('xwd did not finish in 20 s') from None
         if result.returncode != 0:
             raise Failure(f'xwd failed: {result.stderr.decode(errors="replace").strip()}')
         return Shot(result.stdout)
@@ -315,7 +321,9 @@ class Display:
 
     def click(self, window, rect):
         x, y, w, h = window.at(rect)
-        self.tool('xdotool', 'mousemove', '--sync', str(x + w // 2), str(y + h // 2), 'click', '1')
+        # The X server handles the test extension's events in order: the button goes down where
+        # the pointer went. (--sync hangs when the pointer is already there.)
+        self.tool('xdotool', 'mousemove', str(x + w // 2), str(y + h // 2), 'click', '1')
 
     def type(self, text):
         self.tool('xdotool', 'type', '--delay', '40', text)
@@ -336,7 +344,10 @@ class Game:
         self.runtime = tempfile.mkdtemp(prefix='runtime-', dir=display.workdir)
         os.chmod(self.runtime, 0o700)
         env = display.env()
-        env.update(LANG=locale, HOME=self.home, XDG_RUNTIME_DIR=self.runtime)
+        # Without a session bus libdbus would launch one (dbus-launch), which writes its address
+        # into HOME and outlives the game; a bus address that leads nowhere stops it.
+        env.update(LANG=locale, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                   DBUS_SESSION_BUS_ADDRESS='unix:path=' + os.path.join(display.workdir, 'no-session-bus'))
         for name in ('XDG_CACHE_HOME', 'XDG_CONFIG_HOME', 'XDG_DATA_HOME'):
             env.pop(name, None)
         args = [binary]
@@ -449,7 +460,7 @@ def enter_player_count(game, probe_text, valid_text):
     display = game.display
     welcome = game.wait_window('Wilkommen')
     shot = game.wait_pixels('the welcome window drawn with its Ok button', welcome, enabled(WELCOME_OK))
-    display.save(f'{game.label}-wilkommen', welcome.rect)
+    display.save(f'{game.label}-wilkommen')
     if shot.dark(welcome.at(FEHLER)) != 0:
         raise Failure(f'{game.label}: "Eingabe ungültig" is shown before any entry')
     entry_before = shot.crop(welcome.at(ENTRY))
@@ -471,7 +482,7 @@ def enter_player_count(game, probe_text, valid_text):
     game.wait_pixels('the new board: blank dice, only cmdWURF enabled', board, all_of(
         enabled(CMDWURF), disabled(AUSGEFUEHRT), disabled(MESSEN),
         *[(lambda rect: lambda s, w: s.dark(w.at(rect)) == 0)(d) for d in DICE]))
-    display.save(f'{game.label}-spielfeld', board.rect)
+    display.save(f'{game.label}-spielfeld')
     log(f'{game.label}: "{valid_text}" accepted, board shown centred with the focus')
     return board
 
@@ -605,6 +616,9 @@ def check_trace(trace_log, game):
             if any(flag in rest for flag in WRITE_FLAGS):
                 violations.append(line)
         elif name in CHANGING_CALLS:
+            # Qt makes sure its runtime directory exists by creating it; it is there already.
+            if name.startswith('mkdir') and line.endswith('EEXIST (File exists)'):
+                continue
             violations.append(line)
     if opens == 0:
         raise Failure(f'the trace {trace_log} holds no open call: strace did not trace the game')

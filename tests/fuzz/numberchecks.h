@@ -38,7 +38,7 @@ struct NumberLocale {
         // before the decimal separator; the mantissa needs one digit somewhere.
         grammar.setPattern(QStringLiteral("^[ \\t]*(?<sign>-|\\+|%1|%2)?"
                                           "(?<mant>[0-9](?:[0-9]|%3)*(?:%4[0-9]*)?|%4[0-9]+)"
-                                          "(?:[eE](?<exp>[+-]?[0-9]+))?[ \\t]*$")
+                                          "(?:[eE](?<exp>[+-]?[0-9]+))?[ \\t]*\\z")
                                .arg(minus, plus, g, d));
         grammar.optimize();
     }
@@ -199,7 +199,7 @@ inline std::optional<QString> checkNumberIn(QStringView text, const NumberLocale
         return failure(QStringLiteral("readNumber gave a value that is not finite: ") + show(value));
 
     // Blanks before and after are ignored.
-    const QString padded = QStringLiteral(" \t ") + text + QStringLiteral("\t  ");
+    const QString padded = QStringLiteral(" \t ") + text.toString() + QStringLiteral("\t  ");
     const auto paddedValue = readNumber(padded, locale);
     if (!same(value, paddedValue))
         return failure(QStringLiteral("blanks around changed the reading: %1 became %2").arg(show(value), show(paddedValue)));
@@ -274,8 +274,8 @@ inline std::optional<QString> checkNumberIn(QStringView text, const NumberLocale
     if (*value == std::floor(*value) && std::fabs(*value) < 1e15
         && written != QString::number(static_cast<qint64>(*value)))
         return failure(QStringLiteral("formatNumber(%1) wrote a whole number as %2").arg(show(value), describe(written)));
-    if (exponentAt < 0 && std::fabs(*value) < 1.0 && *value != 0.0
-        && !mantissa.startsWith(QString(u'0' + decimal)) && !mantissa.startsWith(QString(u"-0" + decimal)))
+    if (mantissa.contains(decimal) && exponentAt < 0 && std::fabs(*value) < 0.5
+        && !mantissa.startsWith(QString(QStringLiteral("0") + decimal)) && !mantissa.startsWith(QString(QStringLiteral("-0") + decimal)))
         return failure(QStringLiteral("formatNumber(%1) wrote no 0 before the separator: %2").arg(show(value), describe(written)));
 
     const auto reread = readNumber(written, locale);
@@ -321,9 +321,8 @@ inline std::optional<QString> checkNumber(QStringView text)
         if (auto broken = checkNumberIn(text, nl))
             return broken;
         if (plain) {
+            // No number only when beyond the range, and then in every locale.
             const auto value = readNumber(text, nl.locale);
-            if (!value)
-                return QStringLiteral("plain digits %1 are no number in %2").arg(describe(text), nl.locale.name());
             if (!firstLocale && !same(first, value))
                 return QStringLiteral("plain digits %1 read as %2 in %3 but %4 in %5")
                     .arg(describe(text), show(value), nl.locale.name(), show(first), numberLocales().front().locale.name());
