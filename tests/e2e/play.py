@@ -437,6 +437,7 @@ class Game:
             code = self.process.wait(min(15.0, max(1.0, START + RUN_BUDGET_S - time.monotonic())))
         except subprocess.TimeoutExpired:
             raise Failure(f'{self.label}: the game still runs 15 s after {what}') from None
+        self.output.close()
         if code != 0:
             raise Failure(f'{self.label}: the game ended with code {code} after {what}')
         log(f'{self.label}: {what} ended the game with code 0')
@@ -651,6 +652,13 @@ def main():
     for name in os.listdir(outdir):
         if name.endswith(('.png', '.log')):
             os.remove(os.path.join(outdir, name))
+
+    # CTest ends a test that overruns with a signal: clean up then too.
+    def interrupted(number, _frame):
+        raise Failure(f'interrupted by signal {number}')
+    signal.signal(signal.SIGTERM, interrupted)
+    signal.signal(signal.SIGINT, interrupted)
+    signal.signal(signal.SIGHUP, interrupted)
 
     processes = Processes()
     workdir = tempfile.mkdtemp(prefix='kelvarn-e2e-')
