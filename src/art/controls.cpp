@@ -1,11 +1,17 @@
 #include "art/controls.h"
 
+#include "art/gamewindow.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace kelvarn::art {
@@ -35,6 +41,225 @@ QPalette blackOnGrey(QPalette palette)
         palette.setColor(group, QPalette::Text, Qt::black);
     }
     return palette;
+}
+
+// Decoration says nothing: the dice scattered over a window, its lines and frames.
+bool isSilent(const QWidget* widget)
+{
+    if (const auto* view = qobject_cast<const PictureView*>(widget))
+        return view->isDecoration();
+    return qobject_cast<const Line*>(widget) || qobject_cast<const Outline*>(widget);
+}
+
+// Two controls are read on one line when they share at least half the height of the smaller.
+bool onOneLine(const QRect& a, const QRect& b)
+{
+    const int shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+    return 2 * shared >= std::min(a.height(), b.height());
+}
+
+// The windows are built back to front, for their stacking; a reader wants them line by line, top
+// to bottom and left to right, as the eye takes them in.
+QList<QWidget*> inReadingOrder(QList<QWidget*> controls)
+{
+    std::stable_sort(controls.begin(), controls.end(),
+        [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QList<QWidget*> ordered;
+    auto lineBegin = controls.begin();
+    while (lineBegin != controls.end()) {
+        const QRect first = (*lineBegin)->geometry();
+        auto lineEnd = std::find_if(lineBegin, controls.end(),
+            [&first](const QWidget* w) { return !onOneLine(first, w->geometry()); });
+        QList<QWidget*> line(lineBegin, lineEnd);
+        std::stable_sort(line.begin(), line.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        ordered.append(line);
+        lineBegin = lineEnd;
+    }
+    return ordered;
+}
+
+// A window as a screen reader walks it: its controls in reading order, without the decoration.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    {
+    }
+
+    int childCount() const override { return int(readable().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> children = readable();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        return int(readable().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> readable() const
+    {
+        QList<QWidget*> children;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && !isSilent(child))
+                children.append(child);
+        }
+        return inReadingOrder(children);
+    }
+};
+
+class PictureAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(PictureView* view)
+        : QAccessibleWidget(view, QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (view()->isClickable())
+            return QAccessible::PushButton;
+        switch (view()->readAs()) {
+        case PictureView::ReadAs::Text:
+            return QAccessible::StaticText;
+        case PictureView::ReadAs::Heading:
+            return QAccessible::Heading;
+        case PictureView::ReadAs::Automatic:
+        case PictureView::ReadAs::Image:
+            break;
+        }
+        return QAccessible::Graphic;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (view()->isDecoration())
+            return QString();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (view()->isClickable() && view()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            view()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction() && view()->isClickable())
+            return { QStringLiteral("Space") };
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && view()->labelFor())
+            if (QAccessibleInterface* labelled = QAccessible::queryAccessibleInterface(view()->labelFor()))
+                related.append({ labelled, QAccessible::Labelled });
+        return related;
+    }
+
+private:
+    PictureView* view() const { return static_cast<PictureView*>(widget()); }
+};
+
+class LabelAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(TextLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return label()->isClickable() ? QAccessible::PushButton : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        // A quiet label keeps a name of its own only to silence the toolkit's announcements.
+        if (!label()->isQuiet() && !label()->accessibleName().isEmpty())
+            return label()->accessibleName();
+        return label()->text();
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (label()->isClickable() && label()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            label()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    TextLabel* label() const { return static_cast<TextLabel*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
+{
+    if (auto* view = qobject_cast<PictureView*>(object))
+        return new PictureAccessible(view);
+    if (auto* label = qobject_cast<TextLabel*>(object))
+        return new LabelAccessible(label);
+    if (auto* window = qobject_cast<GameWindow*>(object))
+        return new WindowAccessible(window);
+    return nullptr;
+}
+
+// Before the first window is built: the toolkit keeps the first interface it makes for a widget,
+// and a window asks for one as soon as it sets its title.
+[[maybe_unused]] const bool accessibilityInstalled = [] {
+    QAccessible::installFactory(&accessibleFor);
+    return true;
+}();
+
+// The style's focus frame is faint beside black lettering on grey: a black dotted one goes with it.
+void paintFocusMark(QPainter& painter, const QWidget* control, const QStyle* style, QRect inner)
+{
+    QStyleOptionFocusRect focus;
+    focus.initFrom(control);
+    focus.rect = inner.adjusted(1, 1, 0, 0);
+    focus.backgroundColor = QColor(windowGrey);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, control);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(inner);
 }
 
 } // namespace
@@ -70,17 +295,8 @@ void PictureButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(QPointF(std::floor(topLeft.x()), std::floor(topLeft.y())), face);
     painter.setClipping(false);
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(5, 5, -5, -5);
-        focus.backgroundColor = QColor(windowGrey);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        // A dotted rectangle is easy to miss on grey lettering: draw a solid one as well.
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(4, 4, -5, -5));
-    }
+    if (hasFocus())
+        paintFocusMark(painter, this, style(), rect().adjusted(4, 4, -5, -5));
 }
 
 PictureView::PictureView(Picture picture, QWidget* parent)
@@ -90,7 +306,17 @@ PictureView::PictureView(Picture picture, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(name(picture));
+}
+
+bool PictureView::isDecoration() const
+{
+    return !m_clickable && m_readAs == ReadAs::Automatic && accessibleName().isEmpty();
+}
+
+void PictureView::click()
+{
+    if (m_clickable && isEnabled())
+        Q_EMIT clicked();
 }
 
 void PictureView::setPicture(Picture picture)
@@ -107,6 +333,8 @@ void PictureView::setClickable(bool clickable)
     m_clickable = clickable;
     setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
     setCursor(Qt::ArrowCursor);
+    // A picture that acts as a button is one for the keyboard too.
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void PictureView::paintEvent(QPaintEvent*)
@@ -119,6 +347,8 @@ void PictureView::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), shown);
     }
+    if (hasFocus())
+        paintFocusMark(painter, this, style(), rect().adjusted(2, 2, -3, -3));
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)
@@ -132,6 +362,47 @@ void PictureView::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (click)
         Q_EMIT clicked();
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_clickable && !event->isAutoRepeat()) {
+        // Space presses on the way down and clicks on the way up, as on a push button.
+        if (event->key() == Qt::Key_Space) {
+            m_spaceDown = true;
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (m_clickable && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        const bool wasDown = m_spaceDown;
+        m_spaceDown = false;
+        if (wasDown)
+            click();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void PictureView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureView::focusOutEvent(QFocusEvent* event)
+{
+    m_spaceDown = false;
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 TextLabel::TextLabel(const QString& text, QWidget* parent)
@@ -161,6 +432,26 @@ void TextLabel::setClickable(bool clickable)
 {
     m_clickable = clickable;
     setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
+}
+
+void TextLabel::setQuiet(bool quiet)
+{
+    m_quiet = quiet;
+    // The toolkit announces a label's new text only while the label has no accessible name of
+    // its own; the name given here is never read (the interface reads the text).
+    setAccessibleName(quiet ? objectName() + QStringLiteral(" (quiet)") : QString());
+}
+
+void TextLabel::announce()
+{
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TextLabel::click()
+{
+    if (m_clickable && isEnabled())
+        Q_EMIT clicked();
 }
 
 void TextLabel::mousePressEvent(QMouseEvent* event)

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -33,14 +34,37 @@ private:
 
 // A picture at its own size, or stretched to the control's box. It can take over the shared
 // pixmap of another picture (a die slot taking a face from the store) without painting anything.
+//
+// What a screen reader makes of it: a picture nobody named is decoration and is left out of the
+// accessibility tree; a named one is read as an image, or as text or a heading where it is
+// lettering. A clickable picture acts as a button: it takes the keyboard focus, shows a focus
+// mark, and Space or Enter presses it as a click does.
 class PictureView final : public QWidget {
     Q_OBJECT
 public:
+    enum class ReadAs {
+        Automatic, // decoration while unnamed, an image once named
+        Image,
+        Text,
+        Heading,
+    };
+
     PictureView(Picture picture, QWidget* parent);
     Picture picture() const { return m_picture; }
     void setPicture(Picture picture);
     // Clicks are reported only where a picture acts as a button.
     void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+    // What a click does, for the keyboard and for assistive technology.
+    void click();
+
+    void setReadAs(ReadAs readAs) { m_readAs = readAs; }
+    ReadAs readAs() const { return m_readAs; }
+    // Decoration: nothing a screen reader should read.
+    bool isDecoration() const;
+    // Lettering that names another control (the text box beside it).
+    void setLabelFor(QWidget* control) { m_labelFor = control; }
+    QWidget* labelFor() const { return m_labelFor; }
 
 Q_SIGNALS:
     void clicked();
@@ -50,22 +74,40 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Picture m_picture;
+    ReadAs m_readAs = ReadAs::Automatic;
+    QPointer<QWidget> m_labelFor;
     bool m_clickable = false;
     bool m_pressed = false;
+    bool m_spaceDown = false;
 };
 
 // A label: black text, left-aligned, wrapped at word boundaries inside its fixed box, cut where it
 // does not fit; transparent unless made opaque. A clickable label reports clicks and never takes
-// the keyboard focus.
+// the keyboard focus; assistive technology sees it as a button it can press.
+//
+// A screen reader reads a label's text (or its accessible name, where one is set). A quiet label
+// still reads its current text but does not announce every change: a text that changes a
+// hundred times a second (the running stopwatch) would drown everything else. announce() tells
+// once that the text has changed.
 class TextLabel final : public QLabel {
     Q_OBJECT
 public:
     TextLabel(const QString& text, QWidget* parent);
     void setOpaque(bool opaque, QRgb background = windowGrey);
     void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+    // What a click does, for assistive technology.
+    void click();
+    void setQuiet(bool quiet);
+    bool isQuiet() const { return m_quiet; }
+    void announce();
 
 Q_SIGNALS:
     void clicked();
@@ -77,6 +119,7 @@ protected:
 private:
     bool m_clickable = false;
     bool m_pressed = false;
+    bool m_quiet = false;
 };
 
 // A 1-pixel solid black line between two points (horizontal or vertical).

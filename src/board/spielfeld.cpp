@@ -74,6 +74,13 @@ const char16_t* iconName(RuleIcon icon)
 constexpr RuleIcon allIcons[] = { RuleIcon::Bier, RuleIcon::Kurzen, RuleIcon::Pasch, RuleIcon::Richtungswechsel,
     RuleIcon::Gerecht };
 
+// What a screen reader says for a die slot: "Würfel 1: 5", or "Würfel 1: leer" for the blank die.
+QString dieSlotName(int slot, int face)
+{
+    const QString shows = face == 0 ? QStringLiteral("leer") : QString::number(face);
+    return QStringLiteral("Würfel %1: %2").arg(slot).arg(shows);
+}
+
 template<typename T>
 T* child(const QWidget* window, const char16_t* name)
 {
@@ -95,6 +102,11 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     auto* ausgefuehrt = child<QPushButton>(this, u"Ausgeführt");
     auto* messen = child<QPushButton>(this, u"Messen");
     setFocusProxy(wurf);
+    setAccessibleName(QStringLiteral("Spielfeld"));
+    // The corner labels read as what they do, not as their signs.
+    child<TextLabel>(this, u"Label3")->setAccessibleName(QStringLiteral("Regeln"));
+    child<TextLabel>(this, u"Label2")->setAccessibleName(QStringLiteral("Beenden"));
+    child<TextLabel>(this, u"Label1")->setAccessibleName(QStringLiteral("Statistik"));
 
     for (int die = 1; die <= 3; ++die) {
         QTimer& timer = m_wurf[die - 1];
@@ -152,8 +164,14 @@ void Spielfeld::clickStandings()
 void Spielfeld::showState()
 {
     for (int slot = 1; slot <= 3; ++slot) {
-        const auto* store = child<PictureView>(this, storeNames[m_board.slotFace(slot)]);
-        child<PictureView>(this, slotNames[slot - 1])->setPicture(store->picture());
+        const int face = m_board.slotFace(slot);
+        const auto* store = child<PictureView>(this, storeNames[face]);
+        auto* shown = child<PictureView>(this, slotNames[slot - 1]);
+        // Told again only when the face changes: a screen reader hears of every change.
+        if (shown->picture() != store->picture() || shown->accessibleName().isEmpty()) {
+            shown->setPicture(store->picture());
+            shown->setAccessibleName(dieSlotName(slot, face));
+        }
     }
     child<TextLabel>(this, u"Aktion")->setText(m_board.aktion());
     for (RuleIcon icon : allIcons)
@@ -162,18 +180,24 @@ void Spielfeld::showState()
     QPushButton* buttons[] = { child<QPushButton>(this, u"cmdWURF"), child<QPushButton>(this, u"Ausgeführt"),
         child<QPushButton>(this, u"Messen") };
     const bool enabled[] = { m_board.cmdWURFEnabled(), m_board.ausgefuehrtEnabled(), m_board.messenEnabled() };
-    const bool hadFocus = std::any_of(std::begin(buttons), std::end(buttons), [](auto* b) { return b->hasFocus(); });
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         buttons[i]->setEnabled(enabled[i]);
-    // Keep the focus on the one button that moves the turn on, so the keyboard can play.
-    if (hadFocus || isActiveWindow()) {
+        // Said with the button that has the focus, so that a screen reader reads the message
+        // where the player is.
+        if (buttons[i]->accessibleDescription() != m_board.aktion())
+            buttons[i]->setAccessibleDescription(m_board.aktion());
+    }
+    // The keyboard stays on the one button that moves the turn on. Set while the board is hidden
+    // or inactive, the focus waits there for the board to be shown again.
+    QWidget* focused = focusWidget();
+    const bool focusUsable = std::any_of(std::begin(buttons), std::end(buttons),
+        [focused](const QPushButton* b) { return b == focused && b->isEnabled(); });
+    if (!focusUsable) {
         for (int i = 0; i < 3; ++i) {
-            if (enabled[i] && !buttons[i]->hasFocus()) {
+            if (enabled[i]) {
                 buttons[i]->setFocus(Qt::OtherFocusReason);
                 break;
             }
-            if (enabled[i])
-                break;
         }
     }
 

@@ -73,6 +73,14 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     connect(button(this, "Ok"), &QPushButton::clicked, this, &Bierometer::clickOk);
     connect(button(this, "Abbrechen"), &QPushButton::clicked, this, &Bierometer::closed);
     setFocusProxy(button(this, "Start"));
+    setAccessibleName(QStringLiteral("Bierometer"));
+    for (const char* lettering : { "Image1", "Image10" })
+        findChild<PictureView*>(QLatin1String(lettering))->setReadAs(PictureView::ReadAs::Text);
+    // The running time changes a hundred times a second: a screen reader hears it when the
+    // clock starts and stops, and with the focus on Ok and Abbrechen once it has stopped.
+    auto* zeit = findChild<TextLabel*>(QStringLiteral("Zeit"));
+    zeit->setQuiet(true);
+    connect(&m_stopwatch, &Stopwatch::stateChanged, zeit, &TextLabel::announce);
     showState();
 }
 
@@ -100,6 +108,12 @@ void Bierometer::showState()
         { "Ok", m_stopwatch.okEnabled() },
         { "Abbrechen", m_stopwatch.cancelEnabled() },
     };
+    if (m_stopwatch.okEnabled()) {
+        const QString measured = m_stopwatch.text() + QStringLiteral(" Sek. von Spieler ")
+            + findChild<TextLabel*>(QStringLiteral("AktSpieler"))->text();
+        for (const char* name : { "Ok", "Abbrechen" })
+            button(this, name)->setAccessibleDescription(measured);
+    }
     QPushButton* focusNext = nullptr;
     bool focusLost = false;
     for (const auto& state : states) {

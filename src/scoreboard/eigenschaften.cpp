@@ -72,6 +72,7 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
     connect(&scoreboard, &Scoreboard::fieldChanged, this, &Eigenschaften::showField);
     auto* ok = findChild<QPushButton*>(QStringLiteral("Ok"));
     setFocusProxy(ok);
+    setAccessibleName(QStringLiteral("Statistik"));
     connect(ok, &QPushButton::clicked, this, &Eigenschaften::okClicked);
 }
 

@@ -1,5 +1,6 @@
 #include "windows/regeln.h"
 
+#include "art/controls.h"
 #include "art/form.h"
 
 #include <QPushButton>
@@ -87,6 +88,17 @@ Regeln::Regeln()
     buildForm(this, form);
     auto* ok = findChild<QPushButton*>(QStringLiteral("Command1"));
     setFocusProxy(ok);
+    setAccessibleName(QStringLiteral("Regeln"));
+    findChild<PictureView*>(QStringLiteral("Image2"))->setReadAs(PictureView::ReadAs::Heading);
+    auto* credit = findChild<PictureView*>(QStringLiteral("Image28"));
+    credit->setAccessibleName(QStringLiteral("Ein Würfelspiel von Kelvarn"));
+    credit->setReadAs(PictureView::ReadAs::Text);
+    // Here the dice are no decoration: they say which throw each rule is for.
+    for (auto* view : findChildren<PictureView*>()) {
+        for (int pips = 1; pips <= 6; ++pips)
+            if (view->picture() == dieFace(pips))
+                view->setAccessibleName(QStringLiteral("Würfel: %1").arg(pips));
+    }
     connect(ok, &QPushButton::clicked, this, &Regeln::okClicked);
 }
 

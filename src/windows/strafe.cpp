@@ -47,8 +47,13 @@ Strafe::Strafe(const Scoreboard& scoreboard)
     findChild<TextLabel*>(QStringLiteral("Opfer"))->setText(scoreboard.text(Field::LangsamstesBSpieler));
     findChild<TextLabel*>(QStringLiteral("Opfer2"))->setText(scoreboard.text(Field::SpWenigste));
     findChild<TextLabel*>(QStringLiteral("Henker"))->setText(scoreboard.text(Field::SchnellstesBSpieler));
-    connect(findChild<PictureView*>(QStringLiteral("Image6")), &PictureView::clicked, this, &Strafe::okClicked);
+    auto* ok = findChild<PictureView*>(QStringLiteral("Image6"));
+    connect(ok, &PictureView::clicked, this, &Strafe::okClicked);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Bestrafung"));
+    // The Ok picture is the one way back to the board; as a clickable picture it takes the focus,
+    // so that the keyboard is not stuck here: Space or Enter on it does what its click does.
+    ok->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kelvarn

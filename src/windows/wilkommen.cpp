@@ -43,7 +43,17 @@ Wilkommen::Wilkommen(Scoreboard& scoreboard)
     buildForm(this, form);
     auto* entry = findChild<QLineEdit*>(QStringLiteral("AnzSpieler"));
     auto* ok = findChild<QPushButton*>(QStringLiteral("Ok"));
+    setAccessibleName(QStringLiteral("Wilkommen"));
+    // The banner's lettering is the game's name: the page's heading.
+    auto* banner = findChild<PictureView*>(QStringLiteral("Image4"));
+    banner->setAccessibleName(QStringLiteral("Kelvarn"));
+    banner->setReadAs(PictureView::ReadAs::Heading);
+    auto* question = findChild<PictureView*>(QStringLiteral("Image6"));
+    question->setReadAs(PictureView::ReadAs::Text);
+    question->setLabelFor(entry);
     entry->setAccessibleName(QStringLiteral("Anzahl Spieler:"));
+    findChild<TextLabel*>(QStringLiteral("Label1"))->setAccessibleName(QStringLiteral("Regeln"));
+    findChild<TextLabel*>(QStringLiteral("Label2"))->setAccessibleName(QStringLiteral("Beenden"));
     setTabOrder(entry, ok);
     setFocusProxy(entry);
     connect(ok, &QPushButton::clicked, this, &Wilkommen::clickOk);
@@ -62,7 +72,12 @@ void Wilkommen::clickOk()
     const QString typed = findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->text();
     const auto count = readPlayerCount(typed, m_scoreboard.locale());
     if (!count) {
-        findChild<TextLabel*>(QStringLiteral("fehler"))->setVisible(true);
+        auto* fehler = findChild<TextLabel*>(QStringLiteral("fehler"));
+        fehler->setVisible(true);
+        // A screen reader says it with the focus, on Ok now and on the box when the player goes
+        // back to correct the entry.
+        findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->setAccessibleDescription(fehler->text());
+        findChild<QPushButton*>(QStringLiteral("Ok"))->setAccessibleDescription(fehler->text());
         return;
     }
     m_scoreboard.setText(Scoreboard::Field::AnzSpieler, playerCountText(*count, m_scoreboard.locale()));
