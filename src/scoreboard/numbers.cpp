@@ -29,8 +29,10 @@ bool startsWithAt(QStringView text, qsizetype at, QStringView what)
 // A double has at most 17 significant digits; keeping a few hundred more than that, plus one
 // sticky digit for whatever was dropped, rounds exactly like the whole text would.
 constexpr std::size_t keptDigits = 800;
-// Decimal exponents far beyond a double's range all mean the same overflow or underflow.
-constexpr std::int64_t exponentLimit = 1'000'000;
+// Decimal exponents beyond this all mean the same overflow or underflow. It lies far beyond
+// any shift the digits of a text can make up for (a text would need 10^15 characters), and far
+// enough below the range of the counters that adding the digits' shift cannot overflow.
+constexpr std::int64_t exponentLimit = 1'000'000'000'000'000;
 
 template<typename Int>
 std::optional<Int> toInteger(double value)

@@ -2,6 +2,8 @@
 
 // Reading the number of players typed on the welcome window.
 
+#include "board/boardstate.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -11,7 +13,6 @@
 namespace kelvarn {
 
 inline constexpr int minPlayers = 1;
-inline constexpr int maxPlayers = 20;
 
 // The typed text read as a number by the locale, reduced to the largest whole number not above
 // it; accepted when that lies from 1 to 20. Any other text — not a number, beyond 16 bits,

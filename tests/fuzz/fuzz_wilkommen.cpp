@@ -15,8 +15,9 @@ namespace {
 
 void quietOffscreenStacking(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // The offscreen platform says at every window shown that it cannot stack windows.
-    if (message == u"This plugin does not support raise()")
+    // The offscreen platform says at every window shown that it cannot stack windows, and the
+    // font engine at every script it has no shaping for; neither is about the game.
+    if (message == u"This plugin does not support raise()" || message.startsWith(u"OpenType support missing"))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }

@@ -300,7 +300,7 @@ inline std::optional<QString> checkNumberIn(QStringView text, const NumberLocale
 inline std::optional<QString> checkNumber(QStringView text)
 {
     std::optional<double> first;
-    bool plain = !text.isEmpty();
+    bool plain = false;
     {
         qsizetype at = 0;
         while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
