@@ -13,10 +13,23 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace kelvarn::art {
 
 namespace {
+
+// A click is a left press and a release inside the control, as on a button.
+bool pressStartsClick(bool clickable, const QMouseEvent* event)
+{
+    return clickable && event->button() == Qt::LeftButton;
+}
+
+bool releaseEndsClick(bool pressed, const QWidget* control, const QMouseEvent* event)
+{
+    return pressed && event->button() == Qt::LeftButton && control->rect().contains(event->position().toPoint());
+}
+
 
 // The greyed look of a disabled button's picture, made once per picture.
 const QPixmap& greyed(Picture picture, const QStyle* style)
@@ -353,14 +366,12 @@ void PictureView::paintEvent(QPaintEvent*)
 
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = m_clickable && event->button() == Qt::LeftButton;
+    m_pressed = pressStartsClick(m_clickable, event);
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
+    if (releaseEndsClick(std::exchange(m_pressed, false), this, event))
         Q_EMIT clicked();
 }
 
@@ -456,14 +467,12 @@ void TextLabel::click()
 
 void TextLabel::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = m_clickable && event->button() == Qt::LeftButton;
+    m_pressed = pressStartsClick(m_clickable, event);
 }
 
 void TextLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
+    if (releaseEndsClick(std::exchange(m_pressed, false), this, event))
         Q_EMIT clicked();
 }
 
