@@ -26,3 +26,14 @@ deps-test:
 
 clean:
 	rm -rf $(BUILD)
+
+# `make bench` measures the game against a bare Qt window (docs/performance.md): start, memory,
+# idle cost, dice, drink timer, pictures and fairness, printed as one table.
+BENCH_BUILD ?= build-bench
+
+.PHONY: bench
+bench:
+	scripts/install-deps build test bench
+	cmake -S . -B $(BENCH_BUILD) -DKELVARN_BENCH=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bench/run-all.sh $(BENCH_BUILD)

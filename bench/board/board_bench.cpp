@@ -15,15 +15,23 @@ namespace {
 using namespace kelvarn;
 using Field = Scoreboard::Field;
 
+// The clock standing still: what a tick costs without reading the time of day.
+class StillClock final : public Clock {
+public:
+    double secondsSinceMidnight() const override { return 12 * 3600.0; }
+    std::int64_t monotonicMs() const override { return 0; }
+};
+
 struct Table {
-    explicit Table(int players)
+    explicit Table(int players, Clock& clock = SystemClock::instance())
+        : board { scoreboard, clock, generator }
     {
         scoreboard.setInteger(Field::AnzSpieler, players);
         board.newGame();
     }
     Scoreboard scoreboard { QLocale::c() };
     DiceGenerator generator { 12345 };
-    Board board { scoreboard, SystemClock::instance(), generator };
+    Board board;
 };
 
 // Three quick clicks, all ticks, the judging, the drink timer and the completion.
@@ -50,6 +58,46 @@ void wholeTurn(benchmark::State& state)
     state.SetItemsProcessed(ticks);
 }
 BENCHMARK(wholeTurn)->Arg(1)->Arg(20);
+
+// One tick of a rolling die 1, the board's work behind every 100 ms of tumbling. The die is
+// kept rolling by setting its roll count back before it would stop.
+template<bool stillClock>
+void dieTick(benchmark::State& state)
+{
+    StillClock still;
+    Table table(4, stillClock ? static_cast<Clock&>(still) : SystemClock::instance());
+    table.board.clickWurf();
+    for (auto _ : state) {
+        table.board.tickWurf(1);
+        if (table.board.state().Takt1 >= 15) {
+            BoardState rolling = table.board.state();
+            rolling.Takt1 = 0;
+            table.board.setState(rolling);
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(dieTick<false>)->Name("dieTick/systemClock");
+BENCHMARK(dieTick<true>)->Name("dieTick/stillClock");
+
+// What the final tick of die 3 does besides rolling: the standings, then the judging, over all
+// 216 ordered faces in turn.
+void judging(benchmark::State& state)
+{
+    Table table(static_cast<int>(state.range(0)));
+    int combination = 0;
+    for (auto _ : state) {
+        BoardState faces = table.board.state();
+        faces.Augen1 = std::int16_t(combination / 36 + 1);
+        faces.Augen2 = std::int16_t(combination / 6 % 6 + 1);
+        faces.Augen3 = std::int16_t(combination % 6 + 1);
+        table.board.setState(faces);
+        table.board.StandBerechnen();
+        table.board.WurfAuswerten();
+        combination = (combination + 1) % 216;
+    }
+}
+BENCHMARK(judging)->Arg(4)->Arg(20);
 
 void standings(benchmark::State& state)
 {

@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Prints the markdown table of bench/run-all.sh from the outputs it collected in one folder.
+
+  report.py FOLDER
+
+Reads the "@ key value" lines of every *.txt in the folder, board.json (Google Benchmark),
+stopwatch.txt (bench/stopwatch_accuracy.sh) and monkey.txt, if there.
+"""
+
+import glob
+import json
+import os
+import re
+import statistics
+import sys
+
+
+def read_results(folder):
+    values = {}
+    lists = {}
+    for path in sorted(glob.glob(os.path.join(folder, "*.txt"))):
+        with open(path, errors="replace") as f:
+            for line in f:
+                if line.startswith("@ "):
+                    parts = line.split(None, 2)
+                    if len(parts) == 3:
+                        values[parts[1]] = parts[2].strip()
+                        lists.setdefault(parts[1], []).append(parts[2].strip())
+    return values, lists
+
+
+def number(values, key):
+    try:
+        return float(values[key])
+    except (KeyError, ValueError):
+        return None
+
+
+def fmt(value, digits=1, unit=""):
+    if value is None:
+        return "n/a"
+    text = f"{value:.{digits}f}"
+    return f"{text} {unit}".strip()
+
+
+def verdict(ok):
+    if ok is None:
+        return "n/a"
+    return "met" if ok else "**not met**"
+
+
+def board_benchmarks(folder):
+    path = os.path.join(folder, "board.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        data = json.load(f)
+    found = {}
+    for bench in data.get("benchmarks", []):
+        name = bench.get("run_name", bench["name"])
+        if bench.get("run_type") == "aggregate" and bench.get("aggregate_name") != "median":
+            continue
+        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[bench.get("time_unit", "ns")]
+        found[name] = {"us": bench["real_time"] * scale, "items": bench.get("items_per_second")}
+    return found
+
+
+def stopwatch(folder):
+    path = os.path.join(folder, "stopwatch.txt")
+    if not os.path.exists(path):
+        return {}
+    result = {}
+    block = None
+    with open(path) as f:
+        for line in f:
+            if line.startswith("== idle"):
+                block = "idle"
+            elif line.startswith("== every core busy"):
+                block = "load"
+            elif block and line.startswith("shown - real before each event:"):
+                m = re.search(r"(-?\d+) to (-?\d+) hundredths, worst (\d+)", line)
+                if m:
+                    result[f"{block}.before"] = (int(m.group(1)), int(m.group(2)))
+            elif block and line.startswith("shown - real after each event:"):
+                m = re.search(r"(-?\d+) to (-?\d+) hundredths", line)
+                if m:
+                    result[f"{block}.after"] = (int(m.group(1)), int(m.group(2)))
+            elif block and line.startswith("shown - real at stop"):
+                m = re.search(r"\):\s+(-?\d+) hundredths \(shown (\S+), real (-?\d+)\)", line)
+                if m:
+                    result[f"{block}.final"] = int(m.group(1))
+                    result[f"{block}.shown"] = m.group(2)
+            elif block and line.startswith("timer events:"):
+                m = re.search(r"\(([\d.]+) per second\), longest gap ([\d.]+) ms", line)
+                if m:
+                    result[f"{block}.rate"] = float(m.group(1))
+                    result[f"{block}.gap"] = float(m.group(2))
+            elif block and line.startswith("cpu time:"):
+                m = re.search(r"\(([\d.]+) ms per second\)", line)
+                if m:
+                    result[f"{block}.cpu"] = float(m.group(1))
+    return result
+
+
+def main():
+    folder = sys.argv[1]
+    v, lists = read_results(folder)
+    rows = []
+
+    def row(figure, game, floor, relation, goal, met):
+        rows.append(f"| {figure} | {game} | {floor} | {relation} | {goal} | {met} |")
+
+    # Start.
+    game, floor = number(v, "start.game.median"), number(v, "start.floor.median")
+    ratio = game / floor if game and floor else None
+    runs = v.get("start.runs", "?")
+    idle_s = v.get("idle.seconds", "?")
+    row(f"Start to first mapped window (median of {runs}, ms)",
+        f"{fmt(game)} (min {fmt(number(v, 'start.game.min'))}, max {fmt(number(v, 'start.game.max'))})",
+        f"{fmt(floor)} (min {fmt(number(v, 'start.floor.min'))}, max {fmt(number(v, 'start.floor.max'))})",
+        f"{fmt(ratio, 2)} ×", "≤ 1.15 × floor", verdict(ratio <= 1.15 if ratio else None))
+
+    label = number(v, "start.floor_label.median")
+    if label and game:
+        row("Start, against the floor with one text label (second reference, ms)", fmt(game), fmt(label),
+            f"{fmt(game / label, 2)} ×", "—", "—")
+
+    # Memory.
+    game, floor = number(v, "rss.game.kib"), number(v, "rss.floor.kib")
+    diff = (game - floor) / 1024 if game and floor else None
+    row("Resident memory 2 s after start (VmRSS, MiB, median of 3)", fmt(game / 1024 if game else None, 1),
+        fmt(floor / 1024 if floor else None, 1), f"+{fmt(diff, 1)} MiB", "≤ floor + 8 MiB",
+        verdict(diff <= 8 if diff is not None else None))
+    label = number(v, "rss.floor_label.kib")
+    if label and game:
+        row("Resident memory, against the floor with one text label (MiB)", fmt(game / 1024, 1), fmt(label / 1024, 1),
+            f"+{fmt((game - label) / 1024, 1)} MiB", "—", "—")
+    board = number(v, "rss.board.kib")
+    if board and floor:
+        row("Resident memory on the board between turns (MiB, for comparison)", fmt(board / 1024, 1),
+            fmt(floor / 1024, 1), f"+{fmt((board - floor) / 1024, 1)} MiB", "—", "—")
+
+    # Idle.
+    for place, label in (("welcome", "welcome window"), ("board", "board between turns")):
+        cpu, fcpu = number(v, f"idle.{place}.cpu_ms"), number(v, "idle.floor.cpu_ms")
+        stat, fstat = number(v, f"idle.{place}.stat_ms"), number(v, "idle.floor.stat_ms")
+        wake, fwake = number(v, f"idle.{place}.wakeups"), number(v, "idle.floor.wakeups")
+        if cpu is not None and fcpu is not None:
+            row(f"Idle CPU over {idle_s} s, {label} (ms; utime+stime in brackets)",
+                f"{fmt(cpu, 2)} ({fmt(stat, 0)})", f"{fmt(fcpu, 2)} ({fmt(fstat, 0)})",
+                f"{fmt(cpu - fcpu, 2, 'ms')} more" if cpu > fcpu else "not more",
+                "≤ floor", verdict(stat <= fstat and cpu <= fcpu + 0.1))
+        if wake is not None and fwake is not None:
+            row(f"Idle wake-ups over {idle_s} s, {label} (context switches, all threads)", fmt(wake, 0), fmt(fwake, 0),
+                f"{fmt(wake - fwake, 0)} more" if wake > fwake else "not more", "≤ floor", verdict(wake <= fwake))
+
+    # Dice.
+    bench = board_benchmarks(folder)
+    tick = bench.get("dieTick/systemClock")
+    still = bench.get("dieTick/stillClock")
+    if tick:
+        row("Die tick, board model (Google Benchmark, median of 5, µs)",
+            f"{fmt(tick['us'], 2)} ({fmt(still['us'] * 1000 if still else None, 0)} ns with the clock standing still)",
+            "—", "—", "< 1000 µs (ours)", verdict(tick["us"] < 1000))
+    turn1, turn20 = bench.get("wholeTurn/1"), bench.get("wholeTurn/20")
+    judging = bench.get("judging/20")
+    if turn1:
+        row("Judged throw, board model: 3 clicks, all ticks, judging, completion (µs; 1 / 20 players)",
+            f"{fmt(turn1['us'], 1)} / {fmt(turn20['us'] if turn20 else None, 1)}"
+            + (f" (judging alone, 20 players: {fmt(judging['us'], 2)})" if judging else ""),
+            "—", "—", "< 1000 µs (ours)", verdict(turn1["us"] < 1000 and (not turn20 or turn20["us"] < 1000)))
+    mean, worst = number(v, "cadence.wurf1.mean"), number(v, "cadence.wurf1.worst")
+    if mean is not None:
+        n = number(v, "cadence.wurf1.n")
+        row(f"Rolling die cadence, Wurf1 on the real board under Xvfb ({fmt(n, 0)} intervals, ms)",
+            f"mean {fmt(mean, 2)}, worst {fmt(worst, 2)}, least {fmt(number(v, 'cadence.wurf1.min'), 2)}",
+            "—", f"all three dice: mean {fmt(number(v, 'cadence.all.mean'), 2)}, worst {fmt(number(v, 'cadence.all.worst'), 2)}",
+            "100 ms; worst ≤ 110 (ours)", verdict(abs(mean - 100) <= 1 and worst <= 110))
+        row("Tick handler in the window (board + controls, µs) / board repaint (ms)",
+            f"mean {fmt(number(v, 'cadence.handler.mean'), 0)}, worst {fmt(number(v, 'cadence.handler.worst'), 0)} / "
+            f"mean {fmt(number(v, 'cadence.repaint.mean'), 2)}, worst {fmt(number(v, 'cadence.repaint.worst'), 2)}",
+            "—", "—", "—", "—")
+
+    # Drink timer.
+    sw = stopwatch(folder)
+    for block, label in (("idle", "idle machine"), ("load", "every core loaded")):
+        if f"{block}.final" in sw:
+            lo, hi = sw.get(f"{block}.before", (None, None))
+            alo, ahi = sw.get(f"{block}.after", (None, None))
+            row(f"Drink timer after {v.get('stopwatch.seconds', '?')} s, {label}: displayed − real (hundredths)",
+                f"{sw[f'{block}.final']} at Stopp (shown {sw[f'{block}.shown']}); just before an event {lo} to {hi}, "
+                f"just after {alo} to {ahi}; "
+                f"{fmt(sw.get(f'{block}.rate'), 1)} events/s, longest gap {fmt(sw.get(f'{block}.gap'), 1)} ms",
+                "—", "—", "0 ± 1 at Stopp (ours)", verdict(abs(sw[f"{block}.final"]) <= 1))
+
+    # Pictures.
+    for key, ratio_label in (("r100", "1"), ("r200", "2")):
+        cold = lists.get(f"pictures.{key}.cold")
+        warm = lists.get(f"pictures.{key}.warm")
+        if cold:
+            cold_ms = statistics.median(float(x) for x in cold)
+            warm_ms = statistics.median(float(x) for x in warm) if warm else None
+            row(f"Picture set, art::prepareAll() at ratio {ratio_label} (ms, median of {len(cold)} fresh processes)",
+                f"{fmt(cold_ms, 2)} first time; {fmt(warm_ms, 2)} painted again warm; "
+                f"{fmt(number(v, f'pictures.{key}.kib'), 0)} KiB of pixels", "—", "—", "—", "—")
+    fontdb = lists.get("pictures.r100.fontdb")
+    fonts = lists.get("pictures.r100.fonts")
+    if fontdb and fonts:
+        row("Fonts at start: system font database / registerFonts() (ms)",
+            f"{fmt(statistics.median(float(x) for x in fontdb), 2)} / {fmt(statistics.median(float(x) for x in fonts), 2)}",
+            "0 (the floor draws no text)", "—", "—", "—")
+
+    # Fairness.
+    chi, df, p = number(v, "fairness.rules.chi2"), number(v, "fairness.rules.df"), number(v, "fairness.rules.p")
+    if chi is not None:
+        row(f"Fairness by rule, {fmt(number(v, 'fairness.throws'), 0)} throws, clock standing still "
+            f"(seed {v.get('fairness.seed')})", f"χ² {fmt(chi, 2)}, df {fmt(df, 0)}, p {fmt(p, 3)}", "—", "—",
+            "p ≥ 0.01 (ours)", verdict(p >= 0.01))
+        parts = []
+        for key, label in (("die1", "die 1"), ("die2", "die 2"), ("die3", "die 3"), ("all216", "216 faces")):
+            c, d, q = (number(v, f"fairness.{key}.{x}") for x in ("chi2", "df", "p"))
+            parts.append(f"{label}: χ² {fmt(c, 1)}, df {fmt(d, 0)}, p {fmt(q, 3)}")
+        ps = [number(v, f"fairness.{k}.p") for k in ("die1", "die2", "die3", "all216")]
+        row("Fairness by face (same throws)", "; ".join(parts), "—", "—", "p ≥ 0.01 (ours)",
+            verdict(all(q is not None and q >= 0.01 for q in ps)))
+
+    # Monkey.
+    rate = number(v, "monkey.events_per_s")
+    if rate is not None:
+        row(f"Monkey test at scale (KELVARN_MONKEY_EVENTS={v.get('monkey.events', '?')}, offscreen)",
+            f"{fmt(rate, 0)} events/s ({fmt(number(v, 'monkey.seconds'), 1)} s, {v.get('monkey.outcome', '?')}"
+            + (f"; {v['monkey.summary']}" if v.get("monkey.summary") else "") + ")",
+            "—", "—", "—", "—")
+    elif v.get("monkey.outcome"):
+        row("Monkey test at scale", v["monkey.outcome"], "—", "—", "—", "—")
+
+    print("| Figure | Game | Floor | Game against floor | Goal | |")
+    print("|---|---|---|---|---|---|")
+    for line in rows:
+        print(line)
+
+    # Where the start goes.
+    columns = [("game", "Game"), ("split", "Game, Navigator::start() taken apart"), ("floor", "Floor")]
+    columns = [(key, title) for key, title in columns if any(k.startswith(f"phase.{key}.") for k in lists)]
+    if columns:
+        count = max(len(x) for k, x in lists.items() if k.startswith("phase."))
+        print()
+        print(f"Start, step by step from main() (bench/start/start_phases, median of {count} runs, ms):")
+        print()
+        print("| Step | " + " | ".join(title for _, title in columns) + " |")
+        print("|---|" + "---|" * len(columns))
+        order = ["QApplication", "registerFonts", "prepareAll", "window icon", "Navigator", "start (welcome shown)",
+                 "Wilkommen built", "Eigenschaften built", "show", "present", "window shown", "to first expose",
+                 "first paint", "total"]
+        for step in order:
+            key = re.sub(r"[ ()]", "_", step)
+            cells = []
+            for column, _ in columns:
+                found = lists.get(f"phase.{column}.{key}")
+                cells.append(fmt(statistics.median(float(x) for x in found), 2) if found else "—")
+            if all(cell == "—" for cell in cells):
+                continue
+            name = "main() to painted" if step == "total" else step
+            print(f"| {name} | " + " | ".join(cells) + " |")
+
+
+if __name__ == "__main__":
+    main()
