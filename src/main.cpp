@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QTimer>
 
 namespace {
 
@@ -39,8 +40,9 @@ int main(int argc, char* argv[])
     QApplication::setCursorFlashTime(0);
 
     kelvarn::art::registerFonts();
+    // The windows' own face from the start, so that no other font is ever loaded.
+    QApplication::setFont(kelvarn::art::sans(8.25, false));
     kelvarn::art::setDevicePixelRatio(app.devicePixelRatio());
-    kelvarn::art::prepareAll();
     QApplication::setWindowIcon(QIcon(kelvarn::art::pixmap(kelvarn::art::Picture::Programmsymbol)));
 
     kelvarn::Scoreboard scoreboard { QLocale() };
@@ -49,5 +51,8 @@ int main(int argc, char* argv[])
     QObject::connect(&navigator, &kelvarn::Navigator::endRequested, &app, [] { QCoreApplication::exit(0); },
         Qt::DirectConnection);
     navigator.start();
+    // The welcome window paints the few pictures it shows; the rest are painted as soon as it is
+    // on the screen, long before a die can roll, so that nothing is painted during play.
+    QTimer::singleShot(0, &app, [] { kelvarn::art::prepareAll(); });
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QStringList>
 #include <QtMath>
 
@@ -25,9 +26,15 @@ Registered& registered()
     return families;
 }
 
-QString addFont(const QString& resource)
+QString addFont(const QString& path)
 {
-    const int id = QFontDatabase::addApplicationFont(resource);
+    // The faces lie uncompressed in the program: handing over the resource's own bytes spares
+    // the font database a second copy of them on the heap.
+    const QResource resource(path);
+    const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+        ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())))
+        : QFontDatabase::addApplicationFont(path);
     if (id < 0)
         return {};
     const QStringList families = QFontDatabase::applicationFontFamilies(id);

@@ -54,25 +54,9 @@ constexpr Control form[] = {
 const char16_t* const storeNames[] = { u"WürfelNix", u"Würfel1", u"Würfel2", u"Würfel3", u"Würfel4", u"Würfel5", u"Würfel6" };
 const char16_t* const slotNames[] = { u"Würfel(1)", u"Würfel(2)", u"Würfel(3)" };
 
-const char16_t* iconName(RuleIcon icon)
-{
-    switch (icon) {
-    case RuleIcon::Gerecht:
-        return u"Gerecht";
-    case RuleIcon::Pasch:
-        return u"Pasch";
-    case RuleIcon::Bier:
-        return u"Bier";
-    case RuleIcon::Kurzen:
-        return u"Kurzen";
-    case RuleIcon::Richtungswechsel:
-        return u"Richtungswechsel";
-    }
-    return u"";
-}
-
-constexpr RuleIcon allIcons[] = { RuleIcon::Bier, RuleIcon::Kurzen, RuleIcon::Pasch, RuleIcon::Richtungswechsel,
-    RuleIcon::Gerecht };
+// In the order of RuleIcon.
+const char16_t* const iconNames[] = { u"Gerecht", u"Pasch", u"Bier", u"Kurzen", u"Richtungswechsel" };
+static_assert(int(RuleIcon::Gerecht) == 0 && int(RuleIcon::Richtungswechsel) == 4);
 
 // What a screen reader says for a die slot: "Würfel 1: 5", or "Würfel 1: leer" for the blank die.
 QString dieSlotName(int slot, int face)
@@ -98,9 +82,16 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     buildForm(this, form);
     setWindowIcon(QIcon(pixmap(Picture::Programmsymbol)));
 
-    auto* wurf = child<QPushButton>(this, u"cmdWURF");
-    auto* ausgefuehrt = child<QPushButton>(this, u"Ausgeführt");
-    auto* messen = child<QPushButton>(this, u"Messen");
+    m_buttons = { child<QPushButton>(this, u"cmdWURF"), child<QPushButton>(this, u"Ausgeführt"),
+        child<QPushButton>(this, u"Messen") };
+    for (int i = 0; i < 3; ++i)
+        m_slots[i] = child<PictureView>(this, slotNames[i]);
+    for (int i = 0; i < 7; ++i)
+        m_store[i] = child<PictureView>(this, storeNames[i]);
+    for (int i = 0; i < 5; ++i)
+        m_icons[i] = child<PictureView>(this, iconNames[i]);
+    m_aktion = child<TextLabel>(this, u"Aktion");
+    auto [wurf, ausgefuehrt, messen] = m_buttons;
     setFocusProxy(wurf);
     setAccessibleName(QStringLiteral("Spielfeld"));
     // The corner labels read as what they do, not as their signs.
@@ -139,8 +130,7 @@ void Spielfeld::showEvent(QShowEvent* event)
 {
     GameWindow::showEvent(event);
     // Back on the board, the keys work where the turn goes on.
-    for (const char16_t* name : { u"cmdWURF", u"Ausgeführt", u"Messen" }) {
-        auto* button = child<QPushButton>(this, name);
+    for (QPushButton* button : m_buttons) {
         if (button->isEnabled()) {
             button->setFocus(Qt::OtherFocusReason);
             break;
@@ -165,20 +155,19 @@ void Spielfeld::showState()
 {
     for (int slot = 1; slot <= 3; ++slot) {
         const int face = m_board.slotFace(slot);
-        const auto* store = child<PictureView>(this, storeNames[face]);
-        auto* shown = child<PictureView>(this, slotNames[slot - 1]);
+        const PictureView* store = m_store[face];
+        PictureView* shown = m_slots[slot - 1];
         // Told again only when the face changes: a screen reader hears of every change.
         if (shown->picture() != store->picture() || shown->accessibleName().isEmpty()) {
             shown->setPicture(store->picture());
             shown->setAccessibleName(dieSlotName(slot, face));
         }
     }
-    child<TextLabel>(this, u"Aktion")->setText(m_board.aktion());
-    for (RuleIcon icon : allIcons)
-        child<PictureView>(this, iconName(icon))->setVisible(m_board.visibleIcon() == icon);
+    m_aktion->setText(m_board.aktion());
+    for (int i = 0; i < 5; ++i)
+        m_icons[i]->setVisible(m_board.visibleIcon() == RuleIcon(i));
 
-    QPushButton* buttons[] = { child<QPushButton>(this, u"cmdWURF"), child<QPushButton>(this, u"Ausgeführt"),
-        child<QPushButton>(this, u"Messen") };
+    const auto& buttons = m_buttons;
     const bool enabled[] = { m_board.cmdWURFEnabled(), m_board.ausgefuehrtEnabled(), m_board.messenEnabled() };
     for (int i = 0; i < 3; ++i) {
         buttons[i]->setEnabled(enabled[i]);

@@ -11,8 +11,14 @@
 
 #include <array>
 
+class QPushButton;
+
 namespace kelvarn {
 
+namespace art {
+class PictureView;
+class TextLabel;
+}
 class Clock;
 class RandomSource;
 class Scoreboard;
@@ -52,6 +58,14 @@ private:
 
     Board m_board;
     std::array<QTimer, 3> m_wurf;
+
+    // The controls a tick or a click changes, found once: cmdWURF, Ausgeführt, Messen; the three
+    // slots; the store's blank die and six faces; the five rule icons in RuleIcon's order.
+    std::array<QPushButton*, 3> m_buttons {};
+    std::array<art::PictureView*, 3> m_slots {};
+    std::array<const art::PictureView*, 7> m_store {};
+    std::array<art::PictureView*, 5> m_icons {};
+    art::TextLabel* m_aktion = nullptr;
 };
 
 } // namespace kelvarn
