@@ -44,18 +44,6 @@ const QPixmap& greyed(Picture picture, const QStyle* style)
     return it->second;
 }
 
-QPalette blackOnGrey(QPalette palette)
-{
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
-        palette.setColor(group, QPalette::Window, QColor(windowGrey));
-        palette.setColor(group, QPalette::Button, QColor(windowGrey));
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-        palette.setColor(group, QPalette::ButtonText, Qt::black);
-        palette.setColor(group, QPalette::Text, Qt::black);
-    }
-    return palette;
-}
-
 // Decoration says nothing: the dice scattered over a window, its lines and frames.
 bool isSilent(const QWidget* widget)
 {
@@ -276,6 +264,18 @@ void paintFocusMark(QPainter& painter, const QWidget* control, const QStyle* sty
 }
 
 } // namespace
+
+QPalette blackOnGrey(QPalette palette)
+{
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        palette.setColor(group, QPalette::Window, QColor(windowGrey));
+        palette.setColor(group, QPalette::Button, QColor(windowGrey));
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    return palette;
+}
 
 PictureButton::PictureButton(Picture picture, const QString& lettering, QWidget* parent)
     : QPushButton(parent)

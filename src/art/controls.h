@@ -16,6 +16,9 @@ namespace kelvarn::art {
 // The window grey, red, green and blue 192 each.
 inline constexpr QRgb windowGrey = qRgb(192, 192, 192);
 
+// The palette of every window and control: black text and lines on the window grey.
+QPalette blackOnGrey(QPalette palette);
+
 // A push button whose whole face is a lettering picture: centred, clipped at the edges, greyed
 // while disabled, with a visible focus mark. It carries no caption; its accessible name is the
 // lettering.

@@ -95,13 +95,7 @@ GameWindow::GameWindow(const QString& objectName, const QString& title, QSize si
     setObjectName(objectName);
     setWindowTitle(title);
     setFixedSize(size);
-    QPalette p = palette();
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
-        p.setColor(group, QPalette::Window, QColor(windowGrey));
-        p.setColor(group, QPalette::Button, QColor(windowGrey));
-        p.setColor(group, QPalette::WindowText, Qt::black);
-    }
-    setPalette(p);
+    setPalette(blackOnGrey(palette()));
     setAutoFillBackground(true);
     setFont(sans(8.25, false));
     // Tool windows keep the game out of the task bar, but the last one closing would not end it.
