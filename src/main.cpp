@@ -6,7 +6,6 @@
 #include "windows/navigator.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLocale>
 #include <QTimer>
 
@@ -43,7 +42,6 @@ int main(int argc, char* argv[])
     // The windows' own face from the start, so that no other font is ever loaded.
     QApplication::setFont(kelvarn::art::sans(8.25, false));
     kelvarn::art::setDevicePixelRatio(app.devicePixelRatio());
-    QApplication::setWindowIcon(QIcon(kelvarn::art::pixmap(kelvarn::art::Picture::Programmsymbol)));
 
     kelvarn::Scoreboard scoreboard { QLocale() };
     kelvarn::DiceGenerator dice;

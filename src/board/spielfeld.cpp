@@ -80,6 +80,7 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     , m_board(scoreboard, clock, random)
 {
     buildForm(this, form);
+    // Only the board carries the program's icon; the desktop entry gives launchers theirs.
     setWindowIcon(QIcon(pixmap(Picture::Programmsymbol)));
 
     m_buttons = { child<QPushButton>(this, u"cmdWURF"), child<QPushButton>(this, u"Ausgeführt"),

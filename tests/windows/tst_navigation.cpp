@@ -38,6 +38,11 @@ void TestNavigation::boardAtFirstShowing()
     QVERIFY(board);
     QCOMPARE(board->size(), QSize(385, 532));
     QVERIFY(board->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // The board alone carries the program's icon.
+    QVERIFY(board->testAttribute(Qt::WA_SetWindowIcon));
+    QCOMPARE(board->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+             art::render(art::Picture::Programmsymbol).convertToFormat(QImage::Format_ARGB32));
+    QVERIFY(!game.navigator.eigenschaften()->testAttribute(Qt::WA_SetWindowIcon));
     for (const char16_t* slot : { u"Würfel(1)", u"Würfel(2)", u"Würfel(3)" })
         QVERIFY(pictureIs(board, slot, art::Picture::WuerfelbildLeer));
     for (const char16_t* store : { u"Würfel1", u"Würfel2", u"Würfel3", u"Würfel4", u"Würfel5", u"Würfel6", u"WürfelNix" })

@@ -94,6 +94,7 @@ void TestWilkommen::layoutAndFocus()
     QVERIFY(welcome->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(welcome->windowFlags().testFlag(Qt::Tool));
     QCOMPARE(welcome->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QVERIFY(!welcome->testAttribute(Qt::WA_SetWindowIcon));
     QCOMPARE(game.visibleWindows(), 1);
     // The statistics window exists from the start, hidden, with the record's first texts.
     QVERIFY(game.navigator.eigenschaften());
