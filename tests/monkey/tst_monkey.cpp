@@ -33,6 +33,19 @@ using namespace kelvarn::test;
 
 namespace {
 
+QString label(const QWidget* window, const char* name)
+{
+    auto* l = window->findChild<QLabel*>(QString::fromUtf8(name));
+    return l ? l->text() : QStringLiteral("(missing)");
+}
+
+bool enabled(const QWidget* window, const char* name)
+{
+    auto* b = window->findChild<QPushButton*>(QString::fromUtf8(name));
+    return b && b->isEnabled();
+}
+
+
 qint64 environmentNumber(const char* name, qint64 fallback)
 {
     bool ok = false;
@@ -273,14 +286,6 @@ public:
         const Navigator& navigator = m_game.navigator;
         const Scoreboard& scoreboard = m_game.scoreboard;
         const QString now = navigator.visibleWindow()->objectName();
-        const auto label = [](const QWidget* window, const char* name) {
-            auto* l = window->findChild<QLabel*>(QString::fromUtf8(name));
-            return l ? l->text() : QStringLiteral("(missing)");
-        };
-        const auto enabled = [](const QWidget* window, const char* name) {
-            auto* b = window->findChild<QPushButton*>(QString::fromUtf8(name));
-            return b && b->isEnabled();
-        };
 
         if (const Spielfeld* window = navigator.spielfeld()) {
             const Board& board = window->board();
@@ -349,14 +354,6 @@ private:
         using Field = Scoreboard::Field;
         const Navigator& navigator = m_game.navigator;
         const Scoreboard& scoreboard = m_game.scoreboard;
-        const auto label = [](const QWidget* window, const char* name) {
-            auto* l = window->findChild<QLabel*>(QString::fromUtf8(name));
-            return l ? l->text() : QStringLiteral("(missing)");
-        };
-        const auto enabled = [](const QWidget* window, const char* name) {
-            auto* b = window->findChild<QPushButton*>(QString::fromUtf8(name));
-            return b && b->isEnabled();
-        };
         if (now == u"Bierometer") {
             const QWidget* w = navigator.bierometer();
             if (label(w, "Zeit") != u"0.00" || label(w, "AktSpieler") != scoreboard.text(Field::Trinker)
