@@ -59,6 +59,15 @@ struct Control {
 // Builds the rows into the window. Every control gets its row's name as object name.
 void buildForm(QWidget* window, std::span<const Control> controls);
 
+// The control a row of the window's form built, by its name.
+template<typename T>
+T* control(const QWidget* window, const char16_t* name)
+{
+    T* found = window->findChild<T*>(QString::fromUtf16(name));
+    Q_ASSERT(found);
+    return found;
+}
+
 QFont fontFor(const Font& font);
 
 } // namespace kelvarn::art

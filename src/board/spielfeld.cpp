@@ -65,14 +65,6 @@ QString dieSlotName(int slot, int face)
     return QStringLiteral("Würfel %1: %2").arg(slot).arg(shows);
 }
 
-template<typename T>
-T* child(const QWidget* window, const char16_t* name)
-{
-    T* found = window->findChild<T*>(QString::fromUtf16(name));
-    Q_ASSERT(found);
-    return found;
-}
-
 } // namespace
 
 Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings)
@@ -83,22 +75,22 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     // Only the board carries the program's icon; the desktop entry gives launchers theirs.
     setWindowIcon(QIcon(pixmap(Picture::Programmsymbol)));
 
-    m_buttons = { child<QPushButton>(this, u"cmdWURF"), child<QPushButton>(this, u"Ausgeführt"),
-        child<QPushButton>(this, u"Messen") };
+    m_buttons = { control<QPushButton>(this, u"cmdWURF"), control<QPushButton>(this, u"Ausgeführt"),
+        control<QPushButton>(this, u"Messen") };
     for (int i = 0; i < 3; ++i)
-        m_slots[i] = child<PictureView>(this, slotNames[i]);
+        m_slots[i] = control<PictureView>(this, slotNames[i]);
     for (int i = 0; i < 7; ++i)
-        m_store[i] = child<PictureView>(this, storeNames[i]);
+        m_store[i] = control<PictureView>(this, storeNames[i]);
     for (int i = 0; i < 5; ++i)
-        m_icons[i] = child<PictureView>(this, iconNames[i]);
-    m_aktion = child<TextLabel>(this, u"Aktion");
+        m_icons[i] = control<PictureView>(this, iconNames[i]);
+    m_aktion = control<TextLabel>(this, u"Aktion");
     auto [wurf, ausgefuehrt, messen] = m_buttons;
     setFocusProxy(wurf);
     setAccessibleName(QStringLiteral("Spielfeld"));
     // The corner labels read as what they do, not as their signs.
-    child<TextLabel>(this, u"Label3")->setAccessibleName(QStringLiteral("Regeln"));
-    child<TextLabel>(this, u"Label2")->setAccessibleName(QStringLiteral("Beenden"));
-    child<TextLabel>(this, u"Label1")->setAccessibleName(QStringLiteral("Statistik"));
+    control<TextLabel>(this, u"Label3")->setAccessibleName(QStringLiteral("Regeln"));
+    control<TextLabel>(this, u"Label2")->setAccessibleName(QStringLiteral("Beenden"));
+    control<TextLabel>(this, u"Label1")->setAccessibleName(QStringLiteral("Statistik"));
 
     for (int die = 1; die <= 3; ++die) {
         QTimer& timer = m_wurf[die - 1];
@@ -112,9 +104,9 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     connect(wurf, &QPushButton::clicked, &m_board, &Board::clickWurf);
     connect(ausgefuehrt, &QPushButton::clicked, &m_board, &Board::clickAusgefuehrt);
     connect(messen, &QPushButton::clicked, this, &Spielfeld::clickMessen);
-    connect(child<TextLabel>(this, u"Label1"), &TextLabel::clicked, this, &Spielfeld::clickStandings);
-    connect(child<TextLabel>(this, u"Label3"), &TextLabel::clicked, this, &Spielfeld::rulesRequested);
-    connect(child<TextLabel>(this, u"Label2"), &TextLabel::clicked, this, &Spielfeld::endRequested);
+    connect(control<TextLabel>(this, u"Label1"), &TextLabel::clicked, this, &Spielfeld::clickStandings);
+    connect(control<TextLabel>(this, u"Label3"), &TextLabel::clicked, this, &Spielfeld::rulesRequested);
+    connect(control<TextLabel>(this, u"Label2"), &TextLabel::clicked, this, &Spielfeld::endRequested);
     connect(&m_board, &Board::changed, this, &Spielfeld::showState);
     connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
 

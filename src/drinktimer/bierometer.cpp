@@ -43,13 +43,6 @@ constexpr Control form[] = {
         noFont, true, false },
 };
 
-QPushButton* button(const QWidget* window, const char* name)
-{
-    auto* found = window->findChild<QPushButton*>(QLatin1String(name));
-    Q_ASSERT(found);
-    return found;
-}
-
 } // namespace
 
 Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
@@ -58,7 +51,12 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     , m_stopwatch(clock, scoreboard.locale())
 {
     buildForm(this, form);
-    findChild<TextLabel*>(QStringLiteral("AktSpieler"))->setText(scoreboard.text(Scoreboard::Field::Trinker));
+    m_zeit = control<TextLabel>(this, u"Zeit");
+    m_player = control<TextLabel>(this, u"AktSpieler");
+    m_buttons = { control<QPushButton>(this, u"Start"), control<QPushButton>(this, u"Stopp"),
+        control<QPushButton>(this, u"Ok"), control<QPushButton>(this, u"Abbrechen") };
+    auto [start, stopp, ok, abbrechen] = m_buttons;
+    m_player->setText(scoreboard.text(Scoreboard::Field::Trinker));
 
     m_zaehler.setObjectName(QStringLiteral("Zähler"));
     m_zaehler.setParent(this);
@@ -68,26 +66,25 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     connect(&m_stopwatch, &Stopwatch::textChanged, this, &Bierometer::showState);
     connect(&m_stopwatch, &Stopwatch::stateChanged, this, &Bierometer::showState);
 
-    connect(button(this, "Start"), &QPushButton::clicked, &m_stopwatch, &Stopwatch::start);
-    connect(button(this, "Stopp"), &QPushButton::clicked, &m_stopwatch, &Stopwatch::stop);
-    connect(button(this, "Ok"), &QPushButton::clicked, this, &Bierometer::clickOk);
-    connect(button(this, "Abbrechen"), &QPushButton::clicked, this, &Bierometer::closed);
-    setFocusProxy(button(this, "Start"));
+    connect(start, &QPushButton::clicked, &m_stopwatch, &Stopwatch::start);
+    connect(stopp, &QPushButton::clicked, &m_stopwatch, &Stopwatch::stop);
+    connect(ok, &QPushButton::clicked, this, &Bierometer::clickOk);
+    connect(abbrechen, &QPushButton::clicked, this, &Bierometer::closed);
+    setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
     for (const char* lettering : { "Image1", "Image10" })
         findChild<PictureView*>(QLatin1String(lettering))->setReadAs(PictureView::ReadAs::Text);
     // The running time changes a hundred times a second: a screen reader hears it when the
     // clock starts and stops, and with the focus on Ok and Abbrechen once it has stopped.
-    auto* zeit = findChild<TextLabel*>(QStringLiteral("Zeit"));
-    zeit->setQuiet(true);
-    connect(&m_stopwatch, &Stopwatch::stateChanged, zeit, &TextLabel::announce);
+    m_zeit->setQuiet(true);
+    connect(&m_stopwatch, &Stopwatch::stateChanged, m_zeit, &TextLabel::announce);
     showState();
 }
 
 void Bierometer::showEvent(QShowEvent* event)
 {
     GameWindow::showEvent(event);
-    button(this, "Start")->setFocus(Qt::OtherFocusReason);
+    m_buttons[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void Bierometer::clickOk()
@@ -98,29 +95,21 @@ void Bierometer::clickOk()
 
 void Bierometer::showState()
 {
-    findChild<TextLabel*>(QStringLiteral("Zeit"))->setText(m_stopwatch.text());
-    struct {
-        const char* name;
-        bool enabled;
-    } const states[] = {
-        { "Start", m_stopwatch.startEnabled() },
-        { "Stopp", m_stopwatch.stopEnabled() },
-        { "Ok", m_stopwatch.okEnabled() },
-        { "Abbrechen", m_stopwatch.cancelEnabled() },
-    };
+    m_zeit->setText(m_stopwatch.text());
+    const bool enabled[] = { m_stopwatch.startEnabled(), m_stopwatch.stopEnabled(), m_stopwatch.okEnabled(),
+        m_stopwatch.cancelEnabled() };
     if (m_stopwatch.okEnabled()) {
-        const QString measured = m_stopwatch.text() + QStringLiteral(" Sek. von Spieler ")
-            + findChild<TextLabel*>(QStringLiteral("AktSpieler"))->text();
-        for (const char* name : { "Ok", "Abbrechen" })
-            button(this, name)->setAccessibleDescription(measured);
+        const QString measured = m_stopwatch.text() + QStringLiteral(" Sek. von Spieler ") + m_player->text();
+        for (QPushButton* b : { m_buttons[2], m_buttons[3] })
+            b->setAccessibleDescription(measured);
     }
     QPushButton* focusNext = nullptr;
     bool focusLost = false;
-    for (const auto& state : states) {
-        QPushButton* b = button(this, state.name);
-        focusLost = focusLost || (b->hasFocus() && !state.enabled);
-        b->setEnabled(state.enabled);
-        if (state.enabled && !focusNext)
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        QPushButton* b = m_buttons[i];
+        focusLost = focusLost || (b->hasFocus() && !enabled[i]);
+        b->setEnabled(enabled[i]);
+        if (enabled[i] && !focusNext)
             focusNext = b;
     }
     // The next step of timing a drink is always where the keyboard is.

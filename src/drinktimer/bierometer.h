@@ -8,8 +8,15 @@
 
 #include <QTimer>
 
+#include <array>
+
+class QPushButton;
+
 namespace kelvarn {
 
+namespace art {
+class TextLabel;
+}
 class Clock;
 class Scoreboard;
 
@@ -40,6 +47,11 @@ private:
     Scoreboard& m_scoreboard;
     Stopwatch m_stopwatch;
     QTimer m_zaehler;
+
+    // Found once: the time, the drinker, and Start, Stopp, Ok, Abbrechen in their keyboard order.
+    art::TextLabel* m_zeit = nullptr;
+    art::TextLabel* m_player = nullptr;
+    std::array<QPushButton*, 4> m_buttons {};
 };
 
 } // namespace kelvarn
