@@ -101,11 +101,22 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
         connect(&timer, &QTimer::timeout, this, [this, die] { m_board.tickWurf(die); });
     }
 
-    connect(wurf, &QPushButton::clicked, &m_board, &Board::clickWurf);
-    connect(ausgefuehrt, &QPushButton::clicked, &m_board, &Board::clickAusgefuehrt);
+    // A click that reaches the board after it was hidden (queued before, or pressed by assistive
+    // technology) moves nothing; a button clicked while disabled neither.
+    connect(wurf, &QPushButton::clicked, this, [this] {
+        if (isVisible() && m_board.cmdWURFEnabled())
+            m_board.clickWurf();
+    });
+    connect(ausgefuehrt, &QPushButton::clicked, this, [this] {
+        if (isVisible() && m_board.ausgefuehrtEnabled())
+            m_board.clickAusgefuehrt();
+    });
     connect(messen, &QPushButton::clicked, this, &Spielfeld::clickMessen);
     connect(control<TextLabel>(this, u"Label1"), &TextLabel::clicked, this, &Spielfeld::clickStandings);
-    connect(control<TextLabel>(this, u"Label3"), &TextLabel::clicked, this, &Spielfeld::rulesRequested);
+    connect(control<TextLabel>(this, u"Label3"), &TextLabel::clicked, this, [this] {
+        if (isVisible())
+            Q_EMIT rulesRequested();
+    });
     connect(control<TextLabel>(this, u"Label2"), &TextLabel::clicked, this, &Spielfeld::endRequested);
     connect(&m_board, &Board::changed, this, &Spielfeld::showState);
     connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
@@ -133,6 +144,8 @@ void Spielfeld::showEvent(QShowEvent* event)
 
 void Spielfeld::clickMessen()
 {
+    if (!isVisible() || !m_board.messenEnabled())
+        return;
     // The drink timer shows and the board hides before Messen is disabled.
     Q_EMIT drinkToBeTimed();
     m_board.clickMessen();
@@ -140,6 +153,8 @@ void Spielfeld::clickMessen()
 
 void Spielfeld::clickStandings()
 {
+    if (!isVisible())
+        return;
     m_board.clickStandings();
     Q_EMIT standingsRequested();
 }

@@ -66,10 +66,20 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     connect(&m_stopwatch, &Stopwatch::textChanged, this, &Bierometer::showState);
     connect(&m_stopwatch, &Stopwatch::stateChanged, this, &Bierometer::showState);
 
-    connect(start, &QPushButton::clicked, &m_stopwatch, &Stopwatch::start);
-    connect(stopp, &QPushButton::clicked, &m_stopwatch, &Stopwatch::stop);
+    // Once the window has been left (hidden until it is discarded), a late click changes nothing.
+    connect(start, &QPushButton::clicked, this, [this] {
+        if (isVisible() && m_stopwatch.startEnabled())
+            m_stopwatch.start();
+    });
+    connect(stopp, &QPushButton::clicked, this, [this] {
+        if (isVisible() && m_stopwatch.stopEnabled())
+            m_stopwatch.stop();
+    });
     connect(ok, &QPushButton::clicked, this, &Bierometer::clickOk);
-    connect(abbrechen, &QPushButton::clicked, this, &Bierometer::closed);
+    connect(abbrechen, &QPushButton::clicked, this, [this] {
+        if (isVisible() && m_stopwatch.cancelEnabled())
+            Q_EMIT closed();
+    });
     setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
     for (const char* lettering : { "Image1", "Image10" })
@@ -89,6 +99,8 @@ void Bierometer::showEvent(QShowEvent* event)
 
 void Bierometer::clickOk()
 {
+    if (!isVisible() || !m_stopwatch.okEnabled())
+        return;
     Records(m_scoreboard).recordDrink(m_stopwatch.text());
     Q_EMIT closed();
 }

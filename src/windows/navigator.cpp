@@ -1,5 +1,6 @@
 #include "windows/navigator.h"
 
+#include "art/inputgate.h"
 #include "board/spielfeld.h"
 #include "drinktimer/bierometer.h"
 #include "scoreboard/eigenschaften.h"
@@ -23,6 +24,13 @@ void discard(QPointer<Window>& window)
     }
     window = nullptr;
 }
+
+// Every move starts from the window the player sees. A click that arrives twice, or late on a
+// window that a move has just hidden, finds its window not shown and moves nothing.
+bool isShown(const QWidget* window)
+{
+    return window && window->isVisible();
+}
 } // namespace
 
 Navigator::Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings)
@@ -43,7 +51,8 @@ Navigator::~Navigator()
 
 void Navigator::start()
 {
-    Q_ASSERT(!m_wilkommen && !m_eigenschaften);
+    if (m_wilkommen || m_eigenschaften)
+        return;
     m_wilkommen = new Wilkommen(m_scoreboard);
     // Loading the welcome window loads the statistics window, hidden, with the record's first texts.
     m_eigenschaften = std::make_unique<Eigenschaften>(m_scoreboard);
@@ -70,6 +79,7 @@ art::GameWindow* Navigator::visibleWindow() const
 void Navigator::showWindow(art::GameWindow* window)
 {
     window->show();
+    art::InputGate::guard(window);
     window->present();
 }
 
@@ -82,7 +92,8 @@ void Navigator::acceptPlayerCount()
 {
     // The board's first showing creates it, and creating it starts the one game of this run
     // with the count just written.
-    Q_ASSERT(!m_spielfeld);
+    if (m_spielfeld || !isShown(m_wilkommen))
+        return;
     Spielfeld::Timings timings;
     if (m_timings.dieIntervalMs >= 0)
         timings.dieIntervalMs = m_timings.dieIntervalMs;
@@ -100,7 +111,8 @@ void Navigator::acceptPlayerCount()
 
 void Navigator::openRules(art::GameWindow* from)
 {
-    Q_ASSERT(!m_regeln);
+    if (m_regeln || !isShown(from))
+        return;
     from->hide();
     m_regeln = new Regeln();
     watchClose(m_regeln);
@@ -110,29 +122,37 @@ void Navigator::openRules(art::GameWindow* from)
 
 void Navigator::leaveRules()
 {
+    if (!isShown(m_regeln))
+        return;
     // The rules were opened from the board once the game runs, from the welcome window before.
-    if (m_scoreboard.number(Field::onLine) == 1)
-        showWindow(m_spielfeld.get());
-    else
-        showWindow(m_wilkommen);
+    art::GameWindow* back = m_scoreboard.number(Field::onLine) == 1 ? static_cast<art::GameWindow*>(m_spielfeld.get())
+                                                                      : static_cast<art::GameWindow*>(m_wilkommen);
+    if (!back)
+        return;
+    showWindow(back);
     discard(m_regeln);
 }
 
 void Navigator::openStatistics()
 {
+    if (!isShown(m_spielfeld.get()))
+        return;
     m_spielfeld->hide();
     showWindow(m_eigenschaften.get());
 }
 
 void Navigator::leaveStatistics()
 {
+    if (!isShown(m_eigenschaften.get()) || !m_spielfeld)
+        return;
     m_eigenschaften->hide();
     showWindow(m_spielfeld.get());
 }
 
 void Navigator::openDrinkTimer()
 {
-    Q_ASSERT(!m_bierometer);
+    if (m_bierometer || !isShown(m_spielfeld.get()))
+        return;
     Bierometer::Timings timings;
     if (m_timings.drinkIntervalMs >= 0)
         timings.intervalMs = m_timings.drinkIntervalMs;
@@ -145,6 +165,8 @@ void Navigator::openDrinkTimer()
 
 void Navigator::leaveDrinkTimer()
 {
+    if (!isShown(m_bierometer))
+        return;
     showWindow(m_spielfeld.get());
     m_spielfeld->enableAusgefuehrt();
     discard(m_bierometer);
@@ -152,7 +174,8 @@ void Navigator::leaveDrinkTimer()
 
 void Navigator::openPenalty()
 {
-    Q_ASSERT(!m_strafe);
+    if (m_strafe || !isShown(m_spielfeld.get()))
+        return;
     m_strafe = new Strafe(m_scoreboard);
     watchClose(m_strafe);
     connect(m_strafe, &Strafe::okClicked, this, &Navigator::leavePenalty);
@@ -162,6 +185,8 @@ void Navigator::openPenalty()
 
 void Navigator::leavePenalty()
 {
+    if (!isShown(m_strafe))
+        return;
     showWindow(m_spielfeld.get());
     discard(m_strafe);
 }

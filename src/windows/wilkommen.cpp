@@ -69,6 +69,10 @@ void Wilkommen::showEvent(QShowEvent* event)
 
 void Wilkommen::clickOk()
 {
+    // Only on the welcome window the player sees: a late click while the rules are read must not
+    // start a game behind them.
+    if (!isVisible())
+        return;
     const QString typed = findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->text();
     const auto count = readPlayerCount(typed, m_scoreboard.locale());
     if (!count) {

@@ -95,6 +95,8 @@ struct Welcome {
         : scoreboard(locale)
         , window(scoreboard)
     {
+        // The window reacts only while it is shown.
+        window.show();
     }
     QLineEdit* entry() const { return window.findChild<QLineEdit*>(QStringLiteral("AnzSpieler")); }
     QLabel* fehler() const { return window.findChild<QLabel*>(QStringLiteral("fehler")); }

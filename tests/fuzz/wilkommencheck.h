@@ -33,6 +33,8 @@ inline std::optional<QString> checkWelcomeOk(const QString& typed, const QLocale
     if (!fehler->isHidden())
         return QStringLiteral("the error label shows before any Ok");
 
+    // The window reacts only while the player can see it.
+    window.show();
     int accepted = 0;
     QObject::connect(&window, &Wilkommen::playerCountAccepted, &window, [&accepted] { ++accepted; });
     entry->setText(typed);
