@@ -328,7 +328,8 @@ bool PictureView::isDecoration() const
 
 void PictureView::click()
 {
-    if (m_clickable && isEnabled())
+    // isVisible(): nothing on a hidden window reacts, whoever presses it.
+    if (m_clickable && isEnabled() && isVisible())
         Q_EMIT clicked();
 }
 
@@ -372,7 +373,7 @@ void PictureView::mousePressEvent(QMouseEvent* event)
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (releaseEndsClick(std::exchange(m_pressed, false), this, event))
-        Q_EMIT clicked();
+        click();
 }
 
 void PictureView::keyPressEvent(QKeyEvent* event)
@@ -461,7 +462,7 @@ void TextLabel::announce()
 
 void TextLabel::click()
 {
-    if (m_clickable && isEnabled())
+    if (m_clickable && isEnabled() && isVisible())
         Q_EMIT clicked();
 }
 
