@@ -481,8 +481,12 @@ Line::Line(QPoint from, QPoint to, QWidget* parent)
     : QWidget(parent)
 {
     Q_ASSERT(from.x() == to.x() || from.y() == to.y());
-    const QRect box = QRect(from, to).normalized();
-    setGeometry(box.x(), box.y(), std::max(1, box.width()), std::max(1, box.height()));
+    // Both end points are pixels of the line, whichever way it is given: the lines that mark a
+    // die's corner must meet there. QRect(from, to).normalized() would not do, since it takes a
+    // rectangle given backwards as one pixel smaller at both ends.
+    const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+        QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+    setGeometry(box);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setFocusPolicy(Qt::NoFocus);
 }
