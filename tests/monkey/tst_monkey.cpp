@@ -12,6 +12,7 @@
 #include "gamerules.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,8 +142,10 @@ public:
             return type(window);
         if (roll < 770)
             return moveClock();
-        if (roll < 997)
+        if (roll < 970)
             return tickTimers();
+        if (roll < 997)
+            return burst(window);
         return requestClose(window);
     }
 
@@ -252,6 +256,44 @@ private:
             ticked = true;
         }
         return QStringLiteral("%1 timer ticks").arg(ticks);
+    }
+
+    // A storm of clicks or key presses on one control, queued as the window system queues them:
+    // all of them are waiting before the first is handled, so the later ones reach a window that
+    // the first may already have hidden.
+    QString burst(QWidget* window)
+    {
+        QWindow* handle = window->windowHandle();
+        if (!handle)
+            return QStringLiteral("burst: no native window");
+        QList<QWidget*> controls;
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && !isEndLabel(window, child)
+                && !child->testAttribute(Qt::WA_TransparentForMouseEvents))
+                controls.append(child);
+        const int count = 5 + int(m_random.bounded(56));
+        if (controls.isEmpty() || m_random.bounded(4) == 0) {
+            // Keys go where the focus is, as a held-down or hammered Space does.
+            static const Qt::Key keys[] = { Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab };
+            const Qt::Key key = keys[m_random.bounded(int(std::size(keys)))];
+            for (int i = 0; i < count; ++i) {
+                QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+                QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+            }
+            return QStringLiteral("burst of %1 %2 keys on %3")
+                .arg(count)
+                .arg(QKeySequence(key).toString(), window->objectName());
+        }
+        QWidget* control = controls.at(int(m_random.bounded(qsizetype(controls.size()))));
+        const QPointF at = control->mapTo(window, QPointF(control->width() / 2.0, control->height() / 2.0));
+        const QPointF global = window->mapToGlobal(at);
+        for (int i = 0; i < count; ++i) {
+            QCoreApplication::postEvent(handle,
+                new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(handle,
+                new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        }
+        return QStringLiteral("burst of %1 clicks on %2 of %3").arg(count).arg(describeWidget(control), window->objectName());
     }
 
     QString requestClose(QWidget* window)
