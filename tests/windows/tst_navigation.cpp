@@ -1,7 +1,10 @@
 #include "art/controls.h"
 #include "support/gamefixture.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 #include <numeric>
 
@@ -10,6 +13,30 @@ using namespace kelvarn::test;
 using Field = Scoreboard::Field;
 
 namespace {
+// Sixty clicks (or Space presses) on one control, all queued on its window before the first is
+// handled, as a window system delivers a storm of clicks.
+void storm(QWidget* control, bool keys = false)
+{
+    QWidget* window = control->window();
+    QWindow* handle = window->windowHandle();
+    QVERIFY(handle);
+    const QPointF at = control->mapTo(window, QPointF(control->width() / 2.0, control->height() / 2.0));
+    for (int i = 0; i < 60; ++i) {
+        if (keys) {
+            QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+            QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+        } else {
+            QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonPress, at, window->mapToGlobal(at),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                    window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        }
+    }
+    // Only the queued input: no timer may fire in between.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool pictureIs(const QWidget* window, const char16_t* name, art::Picture picture)
 {
     const auto* view = GameFixture::control<art::PictureView>(window, name);
@@ -28,6 +55,8 @@ private Q_SLOTS:
     void penaltyAfterThe80thAnd160thTurn();
     void endLabelAndCloseRequests();
     void tenThousandTurns();
+    void stormOnEveryMove_data();
+    void stormOnEveryMove();
 };
 
 void TestNavigation::boardAtFirstShowing()
@@ -276,4 +305,123 @@ void TestNavigation::tenThousandTurns()
 }
 
 QTEST_MAIN(TestNavigation)
+
+void TestNavigation::stormOnEveryMove_data()
+{
+    // Where the storm is set off, on which control, whether by Space, and the one window that
+    // must be visible after it.
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<QString>("visible");
+    QTest::newRow("welcome: rules") << "welcome" << "Label1" << false << "Regeln";
+    QTest::newRow("welcome: Ok") << "welcome" << "Ok" << false << "Spielfeld";
+    QTest::newRow("welcome: Space on Ok") << "welcome" << "Ok" << true << "Spielfeld";
+    QTest::newRow("rules from welcome: Ok") << "rules before the game" << "Command1" << false << "Wilkommen";
+    QTest::newRow("board: rules") << "board" << "Label3" << false << "Regeln";
+    QTest::newRow("board: statistics") << "board" << "Label1" << false << "Eigenschaften";
+    QTest::newRow("board: throw") << "board" << "cmdWURF" << false << "Spielfeld";
+    QTest::newRow("board: Space on throw") << "board" << "cmdWURF" << true << "Spielfeld";
+    QTest::newRow("rules from board: Ok") << "rules during the game" << "Command1" << false << "Spielfeld";
+    QTest::newRow("statistics: Ok") << "statistics" << "Ok" << false << "Spielfeld";
+    QTest::newRow("board: Messen") << "drink due" << "Messen" << false << "Bierometer";
+    QTest::newRow("drink timer: Start") << "drink timer" << "Start" << false << "Bierometer";
+    QTest::newRow("drink timer: Ok") << "drink stopped" << "Ok" << false << "Spielfeld";
+    QTest::newRow("drink timer: Abbrechen") << "drink stopped" << "Abbrechen" << false << "Spielfeld";
+    QTest::newRow("board: Ausgeführt") << "turn judged" << "Ausgeführt" << false << "Spielfeld";
+    QTest::newRow("board: Space on Ausgeführt") << "turn judged" << "Ausgeführt" << true << "Spielfeld";
+    QTest::newRow("penalty: Ok") << "penalty" << "Image6" << false << "Spielfeld";
+}
+
+void TestNavigation::stormOnEveryMove()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, control);
+    QFETCH(bool, keys);
+    QFETCH(QString, visible);
+
+    GameFixture game(QLocale(QLocale::German, QLocale::Germany), 7);
+    auto throwUntil = [&game](bool drink) {
+        for (int turn = 0; turn < 400; ++turn) {
+            game.throwDice();
+            if (game.board()->board().messenEnabled() == drink)
+                return true;
+            if (game.board()->board().messenEnabled())
+                game.timeDrink(2000);
+            GameFixture::clickButton(game.board(), u"Ausgeführt");
+        }
+        return false;
+    };
+    if (situation == u"welcome") {
+        game.navigator.wilkommen()->findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->setText(QStringLiteral("4"));
+    } else if (situation == u"rules before the game") {
+        GameFixture::click(GameFixture::control(game.navigator.wilkommen(), u"Label1"));
+    } else {
+        game.enterPlayers(QStringLiteral("4"));
+        if (situation == u"rules during the game")
+            GameFixture::click(GameFixture::control(game.board(), u"Label3"));
+        else if (situation == u"statistics")
+            GameFixture::click(GameFixture::control(game.board(), u"Label1"));
+        else if (situation == u"drink due" || situation == u"drink timer" || situation == u"drink stopped")
+            QVERIFY(throwUntil(true));
+        else if (situation == u"turn judged")
+            QVERIFY(throwUntil(false));
+        else if (situation == u"penalty") {
+            for (int turn = 0; turn < 80; ++turn)
+                game.playTurn();
+            QVERIFY(game.navigator.strafe());
+        }
+        if (situation == u"drink timer" || situation == u"drink stopped") {
+            GameFixture::clickButton(game.board(), u"Messen");
+            QVERIFY(game.navigator.bierometer());
+        }
+        if (situation == u"drink stopped") {
+            GameFixture::clickButton(game.navigator.bierometer(), u"Start");
+            game.clock.advance(2500);
+            GameFixture::clickButton(game.navigator.bierometer(), u"Stopp");
+        }
+    }
+    QCOMPARE(game.visibleWindows(), 1);
+    QWidget* from = game.navigator.visibleWindow();
+    QWidget* target = GameFixture::control(from, reinterpret_cast<const char16_t*>(control.utf16()));
+    QVERIFY(target);
+    if (keys)
+        target->setFocus(Qt::OtherFocusReason);
+    const std::optional<BoardState> before = game.board() ? std::optional(game.board()->board().state()) : std::nullopt;
+    const QString fastest = game.scoreboard.text(Field::SchnellstesB);
+
+    storm(target, keys);
+
+    QCOMPARE(game.visibleWindows(), 1);
+    QCOMPARE(game.navigator.visibleWindow()->objectName(), visible);
+    int topLevels = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        topLevels += widget->isVisible() ? 1 : 0;
+    QCOMPARE(topLevels, 1);
+    if (!game.board())
+        return;
+    const BoardState& after = game.board()->board().state();
+    if (!before) {
+        // The storm started one game, with the count typed, and nothing more.
+        QCOMPARE(game.scoreboard.text(Field::AnzSpieler), QStringLiteral("4"));
+        QCOMPARE(after.Runde, 0);
+        QCOMPARE(after.WurfNr, 1);
+        return;
+    }
+    if (control == u"Ausgeführt")
+        QCOMPARE(after.Runde, before->Runde + 1); // one turn completed, not sixty
+    else
+        QCOMPARE(after.Runde, before->Runde);
+    if (control == u"cmdWURF") {
+        // Three dice set rolling, and the button disabled after the third: the rest fell on it.
+        QVERIFY(!game.board()->board().cmdWURFEnabled());
+        for (int die = 1; die <= 3; ++die)
+            QVERIFY(game.board()->board().dieTimerRunning(die));
+    }
+    if (control == u"Abbrechen")
+        QCOMPARE(game.scoreboard.text(Field::SchnellstesB), fastest);
+    if (situation == u"drink stopped")
+        QVERIFY(game.board()->board().ausgefuehrtEnabled());
+}
+
 #include "tst_navigation.moc"
