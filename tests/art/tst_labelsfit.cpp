@@ -8,6 +8,8 @@
 #include "support/gamefixture.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace kelvarn;
@@ -15,12 +17,40 @@ using namespace kelvarn::test;
 
 namespace {
 
-// The smallest box the label needs for the text, wrapped at word boundaries as the label wraps it.
+// The smallest box the label needs for the text, wrapped at word boundaries as the label wraps it
+// inside its margins.
 QSize needed(const QLabel* label, const QString& text)
 {
     const QFontMetrics metrics(label->font());
-    const QRect box(0, 0, label->width(), 100000);
-    return metrics.boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, text).size();
+    const QMargins margins = label->contentsMargins();
+    const QRect box(0, 0, label->contentsRect().width(), 100000);
+    return metrics.boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, text).size()
+        + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+// The ink the label's text leaves outside the label's box: the label draws it as here, but cut
+// at its edges. Glyphs that reach above the line's ascent lose their top rows on the first line.
+// The faint fringe that antialiasing leaves of a capital's flank is no loss; a pixel inked by
+// half or more is.
+int inkOutside(const QLabel* label, const QString& text)
+{
+    constexpr int margin = 12;
+    constexpr int inked = 128;
+    QImage image(label->size() + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(label->font());
+        painter.setPen(Qt::black);
+        painter.drawText(label->contentsRect().translated(margin, margin),
+            int(label->alignment()) | Qt::TextWordWrap | Qt::TextDontClip, text);
+    }
+    const QRect box = label->rect().translated(margin, margin);
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            outside += !box.contains(x, y) && qGray(image.pixel(x, y)) < inked ? 1 : 0;
+    return outside;
 }
 
 // The widest word: a word wider than the box cannot be wrapped and is cut.
@@ -99,6 +129,8 @@ void TestLabelsFit::everyLabelFits()
              qPrintable(QStringLiteral("\"%1\" is wider than %2").arg(control->text()).arg(control->width())));
     QVERIFY2(size.height() <= control->height(),
              qPrintable(QStringLiteral("\"%1\" needs %2 px of %3").arg(control->text()).arg(size.height()).arg(control->height())));
+    const int outside = inkOutside(control, control->text());
+    QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 pixels of \"%2\" are cut off").arg(outside).arg(control->text())));
 }
 
 void TestLabelsFit::boardMessagesFit_data()
@@ -115,6 +147,8 @@ void TestLabelsFit::boardMessagesFit()
     QVERIFY(widestWord(aktion, message) <= aktion->width());
     const QSize size = needed(aktion, message);
     QVERIFY2(size.height() <= aktion->height(), qPrintable(QStringLiteral("needs %1 px").arg(size.height())));
+    const int outside = inkOutside(aktion, message);
+    QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 pixels are cut off").arg(outside)));
 }
 
 void TestLabelsFit::recordsAndNamesFit_data()

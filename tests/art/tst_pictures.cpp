@@ -5,12 +5,14 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QSet>
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace kelvarn::art;
@@ -155,6 +157,8 @@ private Q_SLOTS:
     void fontFamiliesResolve();
     void fontPixelSizes_data();
     void fontPixelSizes();
+    void blackletterParenthesesAreRound_data();
+    void blackletterParenthesesAreRound();
 };
 
 void TestPictures::initTestCase()
@@ -493,6 +497,68 @@ void TestPictures::fontPixelSizes()
         QVERIFY(!letter.italic() && !letter.underline() && !letter.strikeOut());
         QCOMPARE(QFontInfo(plain).pixelSize(), pixels);
     }
+}
+
+void TestPictures::blackletterParenthesesAreRound_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QChar>("parenthesis");
+    const struct {
+        const char* use;
+        qreal points;
+        bool bold;
+    } sizes[] = { { "message", 14.25, true }, { "penalty", 12, true }, { "heading", 20.25, true },
+        { "time", 48, false }, { "player", 15.75, false } };
+    for (const auto& size : sizes)
+        for (const QChar parenthesis : { QChar(u'('), QChar(u')') })
+            QTest::addRow("%s %c", size.use, parenthesis.toLatin1()) << size.points << size.bold << parenthesis;
+}
+
+// A square bracket is a straight stem: its outer edge runs in a line from the top to the bottom.
+// A round parenthesis bows outwards: its outer edge lies further out in the middle than the
+// straight line between its upper and its lower part.
+void TestPictures::blackletterParenthesesAreRound()
+{
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    QFETCH(QChar, parenthesis);
+    const QFont font = blackletter(points, bold);
+    QImage image(font.pixelSize() * 2, font.pixelSize() * 2, QImage::Format_RGB32);
+    image.fill(grey);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(font.pixelSize() / 2.0, font.pixelSize() * 1.4), QString(parenthesis));
+    }
+    const bool opening = parenthesis == u'(';
+    // The outer edge of a row, in pixels outwards: to the left for "(", to the right for ")".
+    const auto outerEdge = [&](int y) -> std::optional<int> {
+        for (int i = 0; i < image.width(); ++i) {
+            const int x = opening ? i : image.width() - 1 - i;
+            if (qGray(image.pixel(x, y)) < 96)
+                return opening ? -x : x;
+        }
+        return std::nullopt;
+    };
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        if (outerEdge(y)) {
+            bottom = y;
+            if (top < 0)
+                top = y;
+        }
+    }
+    QVERIFY(bottom - top > 8);
+    const int height = bottom - top;
+    const auto upper = outerEdge(top + height / 6);
+    const auto middle = outerEdge(top + height / 2);
+    const auto lower = outerEdge(bottom - height / 6);
+    QVERIFY(upper && middle && lower);
+    const double bow = *middle - (*upper + *lower) / 2.0;
+    QVERIFY2(bow >= 1.0, qPrintable(QStringLiteral("the middle bows %1 pixels outwards").arg(bow)));
 }
 
 QTEST_MAIN(TestPictures)
