@@ -6,30 +6,91 @@
 #include "windows/navigator.h"
 
 #include <QApplication>
+#include <QList>
 #include <QLocale>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 namespace {
 
-// A Wayland client can neither centre its windows nor keep them out of the task bar; where
-// XWayland is there, the game runs through it, unless the player chose a platform.
-void preferX11UnderWayland()
+// The game's look needs X11: a Wayland client can neither centre its window nor keep it out of
+// the task bar. Wherever an X display is there (Xwayland on a Wayland desktop included) the game
+// runs on it, unless the player chose a platform; without one it runs natively on Wayland, where
+// the compositor places the windows.
+void chooseWindowSystem()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland")
-        return;
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland");
+}
+
+// Without a session bus, the toolkit's accessibility would ask D-Bus for one, and D-Bus would
+// start a bus daemon that outlives the game and writes under the home folder. The game starts
+// nothing: with no bus there is simply no screen reader to talk to. A session that has a bus
+// keeps it.
+void startNoBus()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// What the toolkit says while it opens the display. If it cannot, it gives up with a fatal
+// message and an abort; the player gets one line of ours and exit status 1 instead.
+QtMessageHandler toolkitHandler = nullptr;
+QList<std::pair<QtMsgType, QString>> startMessages;
+
+[[noreturn]] void cannotOpenDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    QByteArray why;
+    if (platform == "xcb" && !display.isEmpty())
+        why = "\"" + display + "\" (is the X server running, and may this user reach it?)";
+    else if (platform == "wayland" && !wayland.isEmpty())
+        why = "\"" + wayland + "\" (is the Wayland session running, and is Qt's Wayland platform, qt6-wayland, installed?)";
+    else if (display.isEmpty() && wayland.isEmpty() && (platform.isEmpty() || platform == "xcb"))
+        why = "(neither DISPLAY nor WAYLAND_DISPLAY is set: start the game from a desktop session)";
+    else
+        why = "(the window system \"" + platform + "\" chosen by QT_QPA_PLATFORM could not be started)";
+    std::fprintf(stderr, "kelvarn: cannot open the display %s\n", why.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void duringStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg)
+        cannotOpenDisplay();
+    Q_UNUSED(context);
+    startMessages.append({ type, message });
+}
+
+// Once the display is open, what the toolkit said on the way goes where it would have gone.
+void displayOpened()
+{
+    qInstallMessageHandler(toolkitHandler);
+    const QMessageLogContext context;
+    for (const auto& [type, message] : std::as_const(startMessages))
+        qt_message_output(type, context, message);
+    startMessages.clear();
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    preferX11UnderWayland();
+    chooseWindowSystem();
+    startNoBus();
+    toolkitHandler = qInstallMessageHandler(duringStart);
     QApplication app(argc, argv);
+    displayOpened();
     QApplication::setApplicationName(QStringLiteral("Kelvarn"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("de.kelvarn.Kelvarn"));
