@@ -1,9 +1,10 @@
-# The two faces are embedded at build time from their Debian packages, so the game looks the
-# same on machines that have neither installed.
+# The faces are embedded at build time from their Debian packages, so the game looks the
+# same on machines that have none of them installed.
 set(KELVARN_FONT_FILES
   "/usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf|fonts-blankenburg|Blankenburg.ttf"
   "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf|fonts-liberation2|LiberationSans-Regular.ttf"
-  "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf|fonts-liberation2|LiberationSans-Bold.ttf")
+  "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf|fonts-liberation2|LiberationSans-Bold.ttf"
+  "/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf|fonts-liberation2|LiberationSerif-Italic.ttf")
 
 set(kelvarn_font_paths "")
 foreach(entry ${KELVARN_FONT_FILES})

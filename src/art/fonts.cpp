@@ -19,10 +19,12 @@ namespace {
 // and as the fallback when a system copy of the face is installed.
 constexpr QLatin1StringView blackletterFileFamily("Blankenburg_UNZ1A");
 constexpr auto sansFallback = "Liberation Sans";
+constexpr auto scriptFallback = "Liberation Serif";
 
 struct Registered {
     QString blackletter;
     QString sans;
+    QString script;
 };
 
 Registered& registered()
@@ -244,7 +246,7 @@ bool registerFonts()
 {
     Q_ASSERT(QGuiApplication::instance() != nullptr);
     Registered& families = registered();
-    if (!families.blackletter.isEmpty() && !families.sans.isEmpty())
+    if (!families.blackletter.isEmpty() && !families.sans.isEmpty() && !families.script.isEmpty())
         return true;
 
     const QString blackletter = addBlackletter(QStringLiteral(":/kelvarn/fonts/Blankenburg.ttf"));
@@ -254,7 +256,8 @@ bool registerFonts()
         families.blackletter = blackletter;
     if (!sansRegular.isEmpty() && sansRegular == sansBold)
         families.sans = sansRegular;
-    return !families.blackletter.isEmpty() && !families.sans.isEmpty();
+    families.script = addFont(QStringLiteral(":/kelvarn/fonts/LiberationSerif-Italic.ttf"));
+    return !families.blackletter.isEmpty() && !families.sans.isEmpty() && !families.script.isEmpty();
 }
 
 QString blackletterFamily()
@@ -267,6 +270,12 @@ QString sansFamily()
 {
     const QString& family = registered().sans;
     return family.isEmpty() ? QString::fromLatin1(sansFallback) : family;
+}
+
+QString scriptFamily()
+{
+    const QString& family = registered().script;
+    return family.isEmpty() ? QString::fromLatin1(scriptFallback) : family;
 }
 
 QFont blackletter(qreal pointSize, bool bold)

@@ -1,8 +1,8 @@
 #pragma once
 
-// The game's two faces, embedded in the program: a blackletter face for the lettering and a
-// small sans face for the labels. Registered once at start, so that the game looks the same on
-// every machine, whatever fonts it has.
+// The game's faces, embedded in the program: a blackletter face for the lettering, a small sans
+// face for the labels and a thin script face for one line of the welcome banner. Registered
+// once at start, so that the game looks the same on every machine, whatever fonts it has.
 
 #include <QFont>
 
@@ -15,6 +15,9 @@ bool registerFonts();
 // The family names the embedded fonts register under.
 QString blackletterFamily();
 QString sansFamily();
+// A thin italic with the joined, slanted forms of handwriting, for the lettering pictures' small
+// script lines; no window sets its text in it.
+QString scriptFamily();
 
 // "Lucida Blackletter" and "MS Sans Serif" at a point size, as the windows ask for them.
 QFont blackletter(qreal pointSize, bool bold);

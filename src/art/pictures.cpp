@@ -99,12 +99,16 @@ QPainterPath rect(qreal left, qreal top, qreal right, qreal bottom)
     return path;
 }
 
-QPainterPath textPath(const QString& text, qreal pixelSize, qreal spacing)
+// The face of the lettering pictures. The lettering must come from the embedded faces even when
+// a picture is painted before the game has registered its fonts (tests, tools).
+QFont letteringFont()
 {
-    // The lettering must come from the embedded face even when a picture is painted before
-    // the game has registered its fonts (tests, tools).
     registerFonts();
-    QFont font = blackletter(12, false);
+    return blackletter(12, false);
+}
+
+QPainterPath textPath(const QString& text, qreal pixelSize, qreal spacing, QFont font = letteringFont())
+{
     font.setPixelSize(qRound(pixelSize));
     font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     font.setKerning(true);
@@ -148,6 +152,24 @@ QPainterPath fittedText(const QString& text, const QRectF& area)
 void paintLettering(Canvas& canvas, const QString& text, PixelBox ink)
 {
     canvas.fill(fittedText(text, ink.area()), black);
+}
+
+// Small lettering in the thin script face at its own proportions: as high as the area, ending
+// at its right edge. Squeezed or stretched, a line this small stops reading as words.
+QPainterPath scriptText(const QString& text, const QRectF& area)
+{
+    QFont font = letteringFont();
+    font.setFamilies({ scriptFamily() });
+    font.setItalic(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QPainterPath plain = textPath(text, 100, 0, font);
+    const QRectF bounds = plain.boundingRect();
+    const qreal scale = area.height() / bounds.height();
+    QTransform fit;
+    fit.translate(area.right() - bounds.width() * scale, area.top());
+    fit.scale(scale, scale);
+    fit.translate(-bounds.left(), -bounds.top());
+    return fit.map(plain);
 }
 
 struct Pip {
@@ -448,7 +470,6 @@ constexpr LetteringInfo lettering[] = {
     { Picture::SchriftzugWuerfeln, u"Würfeln", { 92, 270, 16, 66 } },
     { Picture::SchriftzugAusgefuehrt, u"Ausgeführt", { 43, 285, 16, 66 } },
     { Picture::SchriftzugBierometer, u"Bierometer", { 53, 295, 16, 57 } },
-    { Picture::SchriftzugOk, u"Ok", { 47, 82, 11, 30 } },
     { Picture::SchriftzugStart, u"Start", { 38, 125, 12, 39 } },
     { Picture::SchriftzugStop, u"Stop", { 47, 123, 10, 43 } },
     { Picture::SchriftzugAbbrechen, u"Abbrechen", { 12, 128, 11, 35 } },
@@ -458,11 +479,56 @@ constexpr LetteringInfo lettering[] = {
     { Picture::SchriftzugSek, u"Sek.", { 13, 102, 6, 47 } },
 };
 
+// The face's k closes its arm into a loop, which at the buttons' size reads as a b. The O is the
+// face's; the k is drawn here, a stem cut like the face's strokes with an arm and a leg that open
+// to the right.
+void paintOk(Canvas& canvas)
+{
+    canvas.fill(fittedText(QStringLiteral("O"), PixelBox { 47, 64, 11, 30 }.area()), black);
+
+    QPainterPath stem;
+    stem.moveTo(70, 13);
+    stem.lineTo(74, 11);
+    stem.lineTo(74, 29.5);
+    stem.lineTo(75.5, 31);
+    stem.lineTo(71.5, 31);
+    stem.lineTo(70, 29.5);
+    stem.closeSubpath();
+
+    QPainterPath arm;
+    arm.moveTo(74, 21);
+    arm.lineTo(79.5, 16);
+    arm.lineTo(83, 16);
+    arm.lineTo(83, 18.5);
+    arm.lineTo(74, 24.5);
+    arm.closeSubpath();
+
+    QPainterPath leg;
+    leg.moveTo(74, 23);
+    leg.lineTo(77, 23);
+    leg.lineTo(81.5, 29);
+    leg.lineTo(83, 29);
+    leg.lineTo(83, 31);
+    leg.lineTo(78.5, 31);
+    leg.lineTo(74, 25.5);
+    leg.closeSubpath();
+
+    QPainterPath k;
+    k.setFillRule(Qt::WindingFill);
+    k.addPath(stem);
+    k.addPath(arm);
+    k.addPath(leg);
+    canvas.fill(k.simplified(), black);
+}
+
+// The welcome window lays three of its dice on the banner, and they are to cover only its
+// background. In the banner's pixels they take 152..200 × 0..16, 256..304 × 0..32 and
+// 64..112 × 64..74: the name ends before the right-hand die and keeps its tall letters out of
+// the middle one, and the address runs under the right-hand die, right of the left one.
 void paintTitelbanner(Canvas& canvas)
 {
-    // The name large across the banner, the address small under its right half.
-    canvas.fill(fittedText(QStringLiteral("Kelvarn"), PixelBox { 26, 306, 7, 55 }.area()), black);
-    canvas.fill(fittedText(QStringLiteral("www.kelvarn.de"), PixelBox { 176, 300, 59, 68 }.area()), black);
+    canvas.fill(fittedText(QStringLiteral("Kelvarn"), PixelBox { 26, 250, 7, 55 }.area()), black);
+    canvas.fill(scriptText(QStringLiteral("www.kelvarn.de"), PixelBox { 150, 306, 57, 68 }.area()), black);
 }
 
 void paintUnterzeile(Canvas& canvas)
@@ -493,6 +559,9 @@ void paintOnCanvas(Picture picture, Canvas& canvas)
         break;
     case Picture::SymbolGerecht:
         paintGerecht(canvas);
+        break;
+    case Picture::SchriftzugOk:
+        paintOk(canvas);
         break;
     case Picture::Titelbanner:
         paintTitelbanner(canvas);

@@ -159,6 +159,10 @@ private Q_SLOTS:
     void fontPixelSizes();
     void blackletterParenthesesAreRound_data();
     void blackletterParenthesesAreRound();
+    void okHasAnOpenK_data();
+    void okHasAnOpenK();
+    void bannerAddressIsThinScript_data() { okHasAnOpenK_data(); }
+    void bannerAddressIsThinScript();
 };
 
 void TestPictures::initTestCase()
@@ -448,7 +452,7 @@ void TestPictures::dieFaceNumbers()
 void TestPictures::fontsAreEmbedded()
 {
     for (const char* file : { ":/kelvarn/fonts/Blankenburg.ttf", ":/kelvarn/fonts/LiberationSans-Regular.ttf",
-             ":/kelvarn/fonts/LiberationSans-Bold.ttf" }) {
+             ":/kelvarn/fonts/LiberationSans-Bold.ttf", ":/kelvarn/fonts/LiberationSerif-Italic.ttf" }) {
         QFile resource(QString::fromLatin1(file));
         QVERIFY2(resource.open(QIODevice::ReadOnly), file);
         QVERIFY(resource.size() > 10000);
@@ -461,6 +465,12 @@ void TestPictures::fontFamiliesResolve()
     QVERIFY(!blackletterFamily().isEmpty());
     QVERIFY(!sansFamily().isEmpty());
     QVERIFY(blackletterFamily() != sansFamily());
+    QVERIFY(!scriptFamily().isEmpty());
+    QFont script;
+    script.setFamilies({ scriptFamily() });
+    script.setItalic(true);
+    QCOMPARE(QFontInfo(script).family(), scriptFamily());
+    QVERIFY(QFontInfo(script).italic());
     QCOMPARE(QFontInfo(blackletter(12, false)).family(), blackletterFamily());
     QCOMPARE(QFontInfo(blackletter(14.25, true)).family(), blackletterFamily());
     QCOMPARE(QFontInfo(sans(8.25, false)).family(), sansFamily());
@@ -559,6 +569,129 @@ void TestPictures::blackletterParenthesesAreRound()
     QVERIFY(upper && middle && lower);
     const double bow = *middle - (*upper + *lower) / 2.0;
     QVERIFY2(bow >= 1.0, qPrintable(QStringLiteral("the middle bows %1 pixels outwards").arg(bow)));
+}
+
+void TestPictures::okHasAnOpenK_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x") << 2.0;
+}
+
+// A b closes its bowl; a k opens between its arm and its leg, to the right. At the size of the
+// buttons that is all that tells them apart.
+void TestPictures::okHasAnOpenK()
+{
+    QFETCH(qreal, ratio);
+    const QImage image = render(Picture::SchriftzugOk, ratio).convertToFormat(QImage::Format_RGB32);
+    const auto isInk = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    std::vector<bool> inkedColumn(std::size_t(image.width()), false);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            inkedColumn[std::size_t(x)] = inkedColumn[std::size_t(x)] || isInk(x, y);
+
+    // The k: the last run of inked columns, after the gap that ends the O.
+    int right = image.width() - 1;
+    while (right >= 0 && !inkedColumn[std::size_t(right)])
+        --right;
+    int left = right;
+    while (left > 0 && inkedColumn[std::size_t(left - 1)])
+        --left;
+    QVERIFY2(left > 0 && right - left >= 6 * ratio, "no k apart from the O");
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x <= right; ++x)
+            if (isInk(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+
+    // No background inside the k that is closed off from around it.
+    const QRect box(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1));
+    std::vector<char> reached(std::size_t(box.width() * box.height()), 0);
+    const auto at = [&](QPoint p) -> char& { return reached[std::size_t((p.y() - box.top()) * box.width() + p.x() - box.left())]; };
+    std::vector<QPoint> stack { box.topLeft() };
+    at(box.topLeft()) = 1;
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        for (const QPoint d : { QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1) }) {
+            const QPoint q = p + d;
+            if (box.contains(q) && !at(q) && !isInk(q.x(), q.y())) {
+                at(q) = 1;
+                stack.push_back(q);
+            }
+        }
+    }
+    int enclosed = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            enclosed += !isInk(x, y) && !at(QPoint(x, y)) ? 1 : 0;
+    QVERIFY2(enclosed == 0, qPrintable(QStringLiteral("the k closes %1 pixels in, like a b").arg(enclosed)));
+
+    // Arm and leg reach out to the right apart from each other.
+    bool open = false;
+    for (int x = (left + right) / 2; x <= right; ++x) {
+        int runs = 0;
+        for (int y = top; y <= bottom; ++y)
+            runs += isInk(x, y) && (y == top || !isInk(x, y - 1)) ? 1 : 0;
+        open = open || runs >= 2;
+    }
+    QVERIFY2(open, "the k has no arm and leg apart");
+}
+
+// The banner's second line is small thin lettering under the right half of the name: heavy
+// strokes squeezed to that height run into each other and no longer read.
+void TestPictures::bannerAddressIsThinScript()
+{
+    QFETCH(qreal, ratio);
+    const QImage image = render(Picture::Titelbanner, ratio).convertToFormat(QImage::Format_RGB32);
+    const auto isInk = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    std::vector<bool> inkedRow(std::size_t(image.height()), false);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inkedRow[std::size_t(y)] = inkedRow[std::size_t(y)] || isInk(x, y);
+    // Two bands of rows with ink, a blank row between them: the name, then the second line.
+    int y = 0;
+    while (y < image.height() && !inkedRow[std::size_t(y)])
+        ++y;
+    while (y < image.height() && inkedRow[std::size_t(y)])
+        ++y;
+    const int nameBottom = y - 1;
+    while (y < image.height() && !inkedRow[std::size_t(y)])
+        ++y;
+    const int lineTop = y;
+    while (y < image.height() && inkedRow[std::size_t(y)])
+        ++y;
+    const int lineBottom = y - 1;
+    QVERIFY2(lineTop < image.height() && nameBottom < lineTop, "no second line apart from the name");
+
+    QRect name;
+    QRect line;
+    int runs = 0;
+    int inkInRuns = 0;
+    for (int row = 0; row <= lineBottom; ++row) {
+        int run = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool ink = x < image.width() && isInk(x, row);
+            if (ink)
+                (row <= nameBottom ? name : line) |= QRect(x, row, 1, 1);
+            if (ink) {
+                ++run;
+            } else if (run > 0) {
+                if (row >= lineTop) {
+                    ++runs;
+                    inkInRuns += run;
+                }
+                run = 0;
+            }
+        }
+    }
+    QVERIFY2(line.left() > name.center().x(), "the second line does not stand under the name's right half");
+    QVERIFY(line.height() < name.height() / 3);
+    const double stroke = double(inkInRuns) / runs / ratio;
+    QVERIFY2(stroke <= 2.0, qPrintable(QStringLiteral("strokes %1 pixels wide on average").arg(stroke)));
 }
 
 QTEST_MAIN(TestPictures)
