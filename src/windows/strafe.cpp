@@ -44,6 +44,13 @@ Strafe::Strafe(const Scoreboard& scoreboard)
 {
     using Field = Scoreboard::Field;
     buildForm(this, form);
+    // The die Image5 lies on the top-right corner of Label7's box. Our face fits more of a line
+    // into the box than the one it was measured for, and the second line ran on under the die:
+    // the text wraps short of the die's left edge instead, with a little air before it.
+    constexpr int air = 2;
+    auto* label7 = control<TextLabel>(this, u"Label7");
+    const auto* corner = control<PictureView>(this, u"Image5");
+    label7->setContentsMargins(0, 0, label7->geometry().right() - corner->x() + 1 + air, 0);
     findChild<TextLabel*>(QStringLiteral("Opfer"))->setText(scoreboard.text(Field::LangsamstesBSpieler));
     findChild<TextLabel*>(QStringLiteral("Opfer2"))->setText(scoreboard.text(Field::SpWenigste));
     findChild<TextLabel*>(QStringLiteral("Henker"))->setText(scoreboard.text(Field::SchnellstesBSpieler));

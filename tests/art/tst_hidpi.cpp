@@ -5,6 +5,9 @@
 #include "art/fonts.h"
 #include "art/pictures.h"
 #include "scoreboard/scoreboard.h"
+#include "support/lettering.h"
+#include "windows/regeln.h"
+#include "windows/strafe.h"
 #include "windows/wilkommen.h"
 
 #include <QApplication>
@@ -19,6 +22,8 @@ private Q_SLOTS:
     void initTestCase();
     void picturesArePaintedAtTheScreensRatio();
     void windowsShowThemCrisp();
+    void noLetteringUnderWhatLiesInFront_data();
+    void noLetteringUnderWhatLiesInFront();
 };
 
 void TestHiDpi::initTestCase()
@@ -60,6 +65,36 @@ void TestHiDpi::windowsShowThemCrisp()
                                 .scaled(319 * 2, 75 * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                 .convertToFormat(QImage::Format_RGB32);
     QVERIFY(enlarged != grabbed);
+}
+
+void TestHiDpi::noLetteringUnderWhatLiesInFront_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("welcome") << "Wilkommen";
+    QTest::newRow("penalty") << "Strafe";
+    QTest::newRow("rules") << "Regeln";
+}
+
+// The pictures painted anew at this ratio keep their lettering where the 1x ones have it: out
+// from under the dice and icons in front of it.
+void TestHiDpi::noLetteringUnderWhatLiesInFront()
+{
+    QFETCH(QString, window);
+    Scoreboard record;
+    std::unique_ptr<QWidget> shown;
+    if (window == u"Wilkommen")
+        shown = std::make_unique<Wilkommen>(record);
+    else if (window == u"Strafe")
+        shown = std::make_unique<Strafe>(record);
+    else
+        shown = std::make_unique<Regeln>();
+    const QList<test::Covering> coverings = test::coverings(shown.get());
+    QVERIFY(!coverings.isEmpty());
+    for (const test::Covering& covering : coverings) {
+        const int ink = test::inkIn(covering.behind, shown.get(), covering.area);
+        QVERIFY2(ink == 0, qPrintable(QStringLiteral("%1 device pixels of %2 lie under %3")
+                                          .arg(ink).arg(covering.behind->objectName(), covering.front->objectName())));
+    }
 }
 
 int main(int argc, char* argv[])

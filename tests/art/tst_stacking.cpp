@@ -1,0 +1,90 @@
+// No lettering lies under what the stacking puts in front of it, in any window: the dice in
+// front of the welcome banner cover only its background, a die on the corner of a penalty text
+// covers no word, a rule's icon lies over the empty end of its label's box.
+
+#include "art/fonts.h"
+#include "support/gamefixture.h"
+#include "support/lettering.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace kelvarn;
+using namespace kelvarn::test;
+
+class TestStacking final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void noLetteringUnderWhatLiesInFront_data();
+    void noLetteringUnderWhatLiesInFront();
+    void welcomeDiceLieOnTheBanner_data();
+    void welcomeDiceLieOnTheBanner();
+
+private:
+    std::unique_ptr<GameFixture> m_game;
+    QList<QWidget*> m_windows;
+    QWidget* m_welcome = nullptr;
+};
+
+void TestStacking::initTestCase()
+{
+    QVERIFY(art::registerFonts());
+    m_game = std::make_unique<GameFixture>();
+    m_game->enterPlayers(QStringLiteral("20"));
+    // A welcome window of its own, after a rejected entry, so that its error text is there too.
+    auto* welcome = new Wilkommen(m_game->scoreboard);
+    welcome->show();
+    GameFixture::control<QLineEdit>(welcome, u"AnzSpieler")->setText(QStringLiteral("abc"));
+    welcome->clickOk();
+    QVERIFY(GameFixture::control(welcome, u"fehler")->isVisible());
+    m_welcome = welcome;
+    m_windows << welcome << new Regeln() << m_game->navigator.eigenschaften() << m_game->board()
+              << new Bierometer(m_game->scoreboard, m_game->clock) << new Strafe(m_game->scoreboard);
+}
+
+void TestStacking::noLetteringUnderWhatLiesInFront_data()
+{
+    QTest::addColumn<QWidget*>("window");
+    QTest::addColumn<QWidget*>("behind");
+    QTest::addColumn<QWidget*>("front");
+    QTest::addColumn<QRect>("area");
+    for (QWidget* window : m_windows)
+        for (const Covering& covering : coverings(window))
+            QTest::addRow("%s %s under %s", qPrintable(window->objectName()), qPrintable(covering.behind->objectName()),
+                qPrintable(covering.front->objectName()))
+                << window << covering.behind << covering.front << covering.area;
+}
+
+void TestStacking::noLetteringUnderWhatLiesInFront()
+{
+    QFETCH(QWidget*, window);
+    QFETCH(QWidget*, behind);
+    QFETCH(QRect, area);
+    const int ink = inkIn(behind, window, area);
+    QVERIFY2(ink == 0, qPrintable(QStringLiteral("%1 pixels of lettering lie under %2..%3 × %4..%5")
+                                      .arg(ink).arg(area.left()).arg(area.right()).arg(area.top()).arg(area.bottom())));
+}
+
+// The pairs the layout itself names: if a die stopped overlapping the banner, the test above
+// would have nothing left to check there.
+void TestStacking::welcomeDiceLieOnTheBanner_data()
+{
+    QTest::addColumn<QString>("die");
+    QTest::newRow("Image2") << "Image2";
+    QTest::newRow("Image3") << "Image3";
+    QTest::newRow("Image5") << "Image5";
+}
+
+void TestStacking::welcomeDiceLieOnTheBanner()
+{
+    QFETCH(QString, die);
+    bool found = false;
+    for (const Covering& covering : coverings(m_welcome))
+        found = found || (covering.behind->objectName() == u"Image4" && covering.front->objectName() == die);
+    QVERIFY(found);
+}
+
+QTEST_MAIN(TestStacking)
+#include "tst_stacking.moc"
