@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,8 +13,9 @@
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
 #include <utility>
+#include <vector>
 
 namespace kelvarn::art {
 
@@ -31,17 +33,59 @@ bool releaseEndsClick(bool pressed, const QWidget* control, const QMouseEvent* e
 }
 
 
-// The greyed look of a disabled button's picture, made once per picture.
+// What the controls keep between two paints. It belongs to the application that painted it:
+// a pixmap must not outlive the application object, and a second application (the tests make
+// one after another) starts with nothing.
+struct PaintCache {
+    // The greyed look of a disabled button's picture, one per picture, at the ratio it was
+    // made for: when the pictures are repainted at another ratio, so is the greyed look.
+    std::array<QPixmap, pictureCount> greyed;
+    // The distinct palettes the controls were painted with (the game has one).
+    std::vector<QPalette> palettes;
+};
+
+PaintCache*& paintCacheSlot()
+{
+    static PaintCache* instance = nullptr;
+    return instance;
+}
+
+PaintCache& paintCache()
+{
+    PaintCache*& slot = paintCacheSlot();
+    if (!slot) {
+        slot = new PaintCache;
+        // Run from the application's destructor, while pixmaps can still be destroyed.
+        qAddPostRoutine([] { delete std::exchange(paintCacheSlot(), nullptr); });
+    }
+    return *slot;
+}
+
 const QPixmap& greyed(Picture picture, const QStyle* style)
 {
-    static std::unordered_map<int, QPixmap> cache;
-    auto [it, inserted] = cache.try_emplace(static_cast<int>(picture));
-    if (inserted) {
+    const QPixmap& source = pixmap(picture);
+    QPixmap& made = paintCache().greyed.at(static_cast<std::size_t>(picture));
+    if (made.isNull() || made.devicePixelRatio() != source.devicePixelRatio()) {
         QStyleOption option;
         option.palette.setColor(QPalette::Window, QColor(windowGrey));
-        it->second = style->generatedIconPixmap(QIcon::Disabled, pixmap(picture), &option);
+        made = style->generatedIconPixmap(QIcon::Disabled, source, &option);
+        made.setDevicePixelRatio(source.devicePixelRatio());
     }
-    return it->second;
+    return made;
+}
+
+// The style caches the bevels and frames it paints in QPixmapCache, keyed by, among others, the
+// palette's cacheKey(). A palette set on a widget is always a copy of its own, with a key of its
+// own, so every window built anew would add a fresh set of bevels that nobody asks for again.
+// Handed one palette object for all equal palettes, the style finds the bevels it made before.
+QPalette sharedPalette(const QPalette& palette)
+{
+    std::vector<QPalette>& palettes = paintCache().palettes;
+    const auto found = std::find(palettes.begin(), palettes.end(), palette);
+    if (found != palettes.end())
+        return *found; // a copy shares the palette's data, and with it the key
+    palettes.push_back(palette);
+    return palette;
 }
 
 // Decoration says nothing: the dice scattered over a window, its lines and frames.
@@ -255,6 +299,7 @@ void paintFocusMark(QPainter& painter, const QWidget* control, const QStyle* sty
 {
     QStyleOptionFocusRect focus;
     focus.initFrom(control);
+    focus.palette = sharedPalette(focus.palette);
     focus.rect = inner.adjusted(1, 1, 0, 0);
     focus.backgroundColor = QColor(windowGrey);
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, control);
@@ -296,6 +341,7 @@ void PictureButton::paintEvent(QPaintEvent*)
     initStyleOption(&option);
     option.text.clear();
     option.icon = QIcon();
+    option.palette = sharedPalette(option.palette);
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
     const QPixmap& face = isEnabled() ? pixmap(m_picture) : greyed(m_picture, style());
