@@ -16,7 +16,8 @@ using Field = Scoreboard::Field;
 
 constexpr std::int16_t rollsPerDie = 15;
 
-// The counters are tested on every step, as the game has always done; an overflow ends the game.
+// Every step on a 16-bit counter is checked: an overflow is a run-time error that ends the game,
+// never a wrapped player number or tally.
 std::int16_t checkedAdd(std::int16_t value, int delta)
 {
     const int sum = value + delta;

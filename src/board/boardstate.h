@@ -21,8 +21,8 @@ struct BoardState {
     std::int16_t WurfNr { 0 }; // which die the next click of cmdWURF starts
     std::int16_t AmZug { 0 }; // whose turn it is
     std::int16_t Naechster { 0 }; // who comes after AmZug in the direction of play
-    // Consumption in units of 0.1 l. Wider than the counters of old, so that no game, however
-    // long, can run them over.
+    // Consumption in units of 0.1 l, 64 bits wide so that no game, however long, can run them
+    // over.
     std::array<std::int64_t, maxPlayers + 1> Getrunken {};
     std::int16_t Richtung { 0 }; // 1 ascending player numbers, 2 descending
     std::int64_t GesamtBier { 0 };

@@ -672,7 +672,7 @@ void TestBoard::penaltyOnlyAfterTurns80And160_data()
     QTest::newRow("161st") << qint64 { 160 } << false;
     QTest::newRow("240th") << qint64 { 239 } << false;
     QTest::newRow("320th") << qint64 { 319 } << false;
-    // Where 16-bit counters would have ended the game.
+    // Past the range of a 16-bit counter: the turn count goes on, and no penalty falls there.
     QTest::newRow("32768th") << qint64 { 32767 } << false;
     QTest::newRow("65616th") << qint64 { 65615 } << false;
 }
