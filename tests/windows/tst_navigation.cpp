@@ -84,7 +84,7 @@ void TestNavigation::boardAtFirstShowing()
     QVERIFY(GameFixture::control(board, u"Label1")->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(board));
     QTRY_VERIFY(GameFixture::control(board, u"cmdWURF")->hasFocus());
-    // The message label shows the model's welcome, never its design-time "???".
+    // The message label shows the model's welcome, never the "???" its form row starts it with.
     QCOMPARE(GameFixture::control<QLabel>(board, u"Aktion")->text(), board->board().aktion());
     QVERIFY(board->board().aktion().startsWith(QStringLiteral("Wilkommen! Spieler ")));
     // The tab order: throw, complete, drink timer.
