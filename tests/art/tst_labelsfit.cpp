@@ -53,7 +53,7 @@ int inkOutside(const QLabel* label, const QString& text)
     return outside;
 }
 
-// The widest word: a word wider than the box cannot be wrapped and is cut.
+// The widest word: a word wider than the box's text area cannot be wrapped and is cut.
 int widestWord(const QLabel* label, const QString& text)
 {
     const QFontMetrics metrics(label->font());
@@ -125,8 +125,8 @@ void TestLabelsFit::everyLabelFits()
     QFETCH(QString, label);
     const auto* control = window->findChild<art::TextLabel*>(label);
     const QSize size = needed(control, control->text());
-    QVERIFY2(widestWord(control, control->text()) <= control->width(),
-             qPrintable(QStringLiteral("\"%1\" is wider than %2").arg(control->text()).arg(control->width())));
+    QVERIFY2(widestWord(control, control->text()) <= control->contentsRect().width(),
+             qPrintable(QStringLiteral("\"%1\" is wider than %2").arg(control->text()).arg(control->contentsRect().width())));
     QVERIFY2(size.height() <= control->height(),
              qPrintable(QStringLiteral("\"%1\" needs %2 px of %3").arg(control->text()).arg(size.height()).arg(control->height())));
     const int outside = inkOutside(control, control->text());
