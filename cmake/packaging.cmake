@@ -1,7 +1,46 @@
 # Installs the game as a desktop application (binary, desktop entry, AppStream metainfo,
 # hicolor icons, licence texts) and packs the same install tree into a Debian package:
 #   cmake --install BUILD [--prefix /usr]          cd BUILD && cpack -G DEB
+# `make install` does the latter in a build of the game alone and installs the package;
 # scripts/check-package builds, validates, installs and starts that package.
+
+# cpack reads this file once more before it packs (CPACK_PROJECT_CONFIG_FILE) and once after
+# (CPACK_POST_BUILD_SCRIPTS). A package whose dependencies dpkg-shlibdeps did not compute
+# installs anywhere and starts nowhere, so either run stops cpack rather than let one out.
+# (cpack runs it without a project, and after packing with the list of package files.)
+if(NOT DEFINED PROJECT_NAME)
+  if(NOT CPACK_GENERATOR STREQUAL "DEB" AND NOT DEFINED CPACK_PACKAGE_FILES)
+    return()
+  endif()
+  set(how "install them with ./make.sh install, or as root with apt-get install dpkg-dev file")
+  if(NOT DEFINED CPACK_PACKAGE_FILES)
+    find_program(KELVARN_SHLIBDEPS dpkg-shlibdeps)
+    find_program(KELVARN_FILE file)
+    if(NOT KELVARN_SHLIBDEPS OR NOT KELVARN_FILE)
+      message(FATAL_ERROR "Packing kelvarn needs dpkg-shlibdeps (Debian package dpkg-dev) and "
+        "file, which compute the libraries the package depends on; no package is made: ${how}")
+    endif()
+    return()
+  endif()
+  foreach(package IN LISTS CPACK_PACKAGE_FILES)
+    if(NOT package MATCHES "[.]deb$")
+      continue()
+    endif()
+    execute_process(COMMAND dpkg-deb --field ${package} Depends
+      OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+    # libc6 says dpkg-shlibdeps ran; the game links Qt's Core, Gui and Widgets.
+    foreach(needed libc6 libqt6core6 libqt6gui6 libqt6widgets6)
+      if(NOT result EQUAL 0 OR NOT depends MATCHES "(^|[ ,])${needed}")
+        # The file is still in cpack's staging folder: without it cpack fails and leaves none.
+        file(REMOVE ${package})
+        message(FATAL_ERROR "The package's Depends lacks ${needed} (Depends: ${depends}): "
+          "dpkg-shlibdeps did not compute its dependencies, and without them it would not start "
+          "on another machine, so no package is made")
+      endif()
+    endforeach()
+  endforeach()
+  return()
+endif()
 
 set(KELVARN_APP_ID de.kelvarn.Kelvarn)
 set(KELVARN_ICON_SIZES 32 64 128 256)
@@ -64,5 +103,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and the other platform plugins in qt6-qpa-plugins, which later Qt releases also use for xcb.
 # The fonts are embedded, so no font package is needed.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_FILE})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_FILE})
 
 include(CPack)
