@@ -1,11 +1,17 @@
 #pragma once
 
 // The look every window of the game shares: no border, no title bar, not in the task bar, the
-// window grey, a fixed size, the small sans face as the window font.
+// window grey, a fixed size, the small sans face as the window font. And the place: a game
+// window stays where it belongs, whatever a window manager does with it.
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+class QScreen;
 
 namespace kelvarn::art {
 
@@ -14,9 +20,20 @@ class GameWindow : public QWidget {
 public:
     GameWindow(const QString& objectName, const QString& title, QSize size);
 
-    // Centres the window on the screen it is on, then brings it to the front with the focus.
-    // Called after show(): a window manager may place a window before its first map.
+    // Showing a window places it first, centred on the game's screen, so that the window
+    // manager is asked for that place before the window is mapped and it appears there at once.
+    void setVisible(bool visible) override;
+
+    // Brings the shown window to the front with the focus, at its place.
     void present();
+
+    // Where the window belongs on `screen`: its own size, centred, rounded down on both axes.
+    [[nodiscard]] static QRect placeOn(const QRect& screen, QSize size);
+
+    // How many times the window was put back since it was created, and whether a put-back is
+    // due; for the tests.
+    [[nodiscard]] int putBacks() const { return m_putBacksTotal; }
+    [[nodiscard]] bool puttingBack() const { return m_putBack.isActive(); }
 
 Q_SIGNALS:
     // Somebody outside the game (the window manager, Alt+F4) asked the window to close.
@@ -27,6 +44,24 @@ protected:
     // manager before it is mapped.
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    [[nodiscard]] QScreen* homeScreen() const;
+    [[nodiscard]] QRect place() const;
+    [[nodiscard]] bool displaced() const;
+    void noticeDisplacement();
+    void putBack();
+
+    QSize m_size;
+    QTimer m_putBack;
+    QElapsedTimer m_sinceDisplaced;
+    int m_putBacksInBurst { 0 };
+    int m_putBacksTotal { 0 };
+    bool m_unmappedByOthers { false };
 };
 
 } // namespace kelvarn::art
