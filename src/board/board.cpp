@@ -76,7 +76,7 @@ void Board::newGame()
         getrunken(i) = 0;
 
     m_state.WurfNr = 1;
-    m_state.Richtung = 1;
+    m_state.Richtung = Direction::Ascending;
 
     const double n = m_scoreboard.number(Field::AnzSpieler);
     const float r = m_random.next();
@@ -85,12 +85,9 @@ void Board::newGame()
         runtimeError(QStringLiteral("Overflow"));
     m_state.AmZug = *first;
 
-    m_aktion = QStringLiteral("Wilkommen! Spieler ") + formatInteger(m_state.AmZug)
-        + QStringLiteral(" wurde für den ersten Zug erwählt!");
+    m_aktion = text(welcomeMessage.begin) + formatInteger(m_state.AmZug) + text(welcomeMessage.end);
 
-    m_state.Naechster = checkedAdd(m_state.AmZug, 1);
-    if (m_scoreboard.number(Field::AnzSpieler) < m_state.Naechster)
-        m_state.Naechster = 1;
+    m_state.Naechster = seatAfter(m_state.AmZug);
 
     m_state.Zusatztakt = false;
     Q_EMIT changed();
@@ -147,20 +144,14 @@ void Board::rollTick(int die)
     m_slots[index] = augen;
 }
 
-void Board::stepNaechster()
+std::int16_t Board::seatAfter(std::int16_t seat) const
 {
-    if (m_state.Richtung == 1)
-        m_state.Naechster = checkedAdd(m_state.AmZug, 1);
-    else if (m_state.Richtung == 2)
-        m_state.Naechster = checkedAdd(m_state.AmZug, -1);
-}
-
-void Board::wrapNaechster()
-{
-    if (m_scoreboard.number(Field::AnzSpieler) < m_state.Naechster)
-        m_state.Naechster = 1;
-    if (m_state.Naechster < 1)
-        m_state.Naechster = m_scoreboard.int16(Field::AnzSpieler);
+    std::int16_t next = checkedAdd(seat, m_state.Richtung == Direction::Descending ? -1 : 1);
+    if (m_scoreboard.number(Field::AnzSpieler) < next)
+        next = 1;
+    if (next < 1)
+        next = m_scoreboard.int16(Field::AnzSpieler);
+    return next;
 }
 
 void Board::tickWurf3()
@@ -168,8 +159,7 @@ void Board::tickWurf3()
     m_random.mixTime(m_clock.secondsSinceMidnight());
 
     // Kept current on every tick, so the judging finds the next player ready.
-    stepNaechster();
-    wrapNaechster();
+    m_state.Naechster = seatAfter(m_state.AmZug);
 
     if (m_state.Takt3 <= rollsPerDie - 1) {
         m_state.Augen3 = rollFace(m_random.next());
@@ -185,17 +175,11 @@ void Board::tickWurf3()
 
     m_state.Takt3 = 0;
     m_dieTimers[2] = false;
-    standBerechnen();
-    wurfAuswerten();
+    StandBerechnen();
+    WurfAuswerten();
 }
 
 void Board::StandBerechnen()
-{
-    standBerechnen();
-    Q_EMIT changed();
-}
-
-void Board::standBerechnen()
 {
     m_scoreboard.setText(Field::AnzWenigste, QStringLiteral("9999"));
 
@@ -234,18 +218,11 @@ QString Board::messageNumber(MessageNumber number) const
 
 void Board::WurfAuswerten()
 {
-    wurfAuswerten();
-    Q_EMIT changed();
-}
-
-void Board::wurfAuswerten()
-{
     const Rule& rule = findRule(m_state.Augen1, m_state.Augen2, m_state.Augen3);
 
     if (rule.effect == RuleEffect::Richtungswechsel) {
-        m_state.Richtung = m_state.Richtung == 1 ? 2 : 1;
-        stepNaechster();
-        wrapNaechster();
+        m_state.Richtung = reversed(m_state.Richtung);
+        m_state.Naechster = seatAfter(m_state.AmZug);
     }
 
     m_aktion = text(rule.messageBegin) + messageNumber(rule.messageNumber) + text(rule.messageEnd);
@@ -295,7 +272,7 @@ void Board::enableAusgefuehrt()
 
 void Board::clickStandings()
 {
-    standBerechnen();
+    StandBerechnen();
     Q_EMIT changed();
 }
 
@@ -305,27 +282,20 @@ void Board::clickAusgefuehrt()
     m_ausgefuehrtEnabled = false;
     m_slots = {};
 
+    // After a triple the thrower stays; otherwise the turn passes one seat on.
     if (m_state.Nochmal)
         m_state.Nochmal = false;
-    else if (m_state.Richtung == 1)
-        m_state.AmZug = checkedAdd(m_state.AmZug, 1);
-    else if (m_state.Richtung == 2)
-        m_state.AmZug = checkedAdd(m_state.AmZug, -1);
-
-    if (m_scoreboard.number(Field::AnzSpieler) < m_state.AmZug)
-        m_state.AmZug = 1;
-    if (m_state.AmZug < 1)
-        m_state.AmZug = m_scoreboard.int16(Field::AnzSpieler);
+    else
+        m_state.AmZug = seatAfter(m_state.AmZug);
 
     m_scoreboard.setInteger(Field::AktSpieler, m_state.AmZug);
 
     const std::int64_t current = m_scoreboard.int32(Field::AktSpieler);
-    m_aktion = QStringLiteral("Spieler ") + formatInteger(m_state.AmZug)
-        + QStringLiteral(" ist am Zug...   (Getrunkene Biere: ") + formatInteger(getrunken(current))
-        + QStringLiteral(")");
+    m_aktion = text(turnMessage.begin) + formatInteger(m_state.AmZug) + text(turnMessage.middle)
+        + formatInteger(getrunken(current)) + text(turnMessage.end);
 
     m_state.Runde = checkedAdd(m_state.Runde, std::int64_t { 1 });
-    if (m_state.Runde == 80 || m_state.Runde == 160)
+    if (isPenaltyTurn(m_state.Runde))
         Q_EMIT penaltyDue();
 
     m_icon.reset();

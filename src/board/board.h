@@ -33,14 +33,19 @@ public:
     void newGame(); // the board window's Load: first player, welcome message
     void clickWurf(); // cmdWURF: starts the next die
     void tickWurf(int die); // a tick of die timer Wurf1..Wurf3; a stopped timer's tick is ignored
-    void clickMessen(); // the drink timer opens; the window shows it and hides itself
+    void clickMessen(); // Messen: the drink is being timed, Messen is disabled
     void clickAusgefuehrt(); // completes the turn
     void enableAusgefuehrt(); // the drink timer has closed
-    void clickStandings(); // ">>": the window hides itself and the statistics window shows
+    void clickStandings(); // ">>": the standings are recomputed for the statistics window
 
-    // The board's shared steps, public so that they can be driven on their own.
-    void StandBerechnen();
-    void WurfAuswerten();
+    // The board's shared steps, run from the events above; public so that they can be driven on
+    // their own. Neither says changed(): the event that runs them does.
+    void StandBerechnen(); // the standings into the scoreboard
+    void WurfAuswerten(); // the three faces judged by the rule table
+
+    // The seat one step on from `seat` in the direction of play, wrapped to 1..N with N read
+    // from the scoreboard.
+    std::int16_t seatAfter(std::int16_t seat) const;
 
     // What the window shows.
     // Face in slot 1..3: 0 for the blank die, 1..6 for a face. It changes only on a roll and
@@ -67,10 +72,6 @@ Q_SIGNALS:
 private:
     void rollTick(int die);
     void tickWurf3();
-    void standBerechnen();
-    void wurfAuswerten();
-    void stepNaechster();
-    void wrapNaechster();
     std::int64_t& getrunken(std::int64_t index);
     QString messageNumber(MessageNumber number) const;
 

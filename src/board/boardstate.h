@@ -11,6 +11,28 @@ namespace kelvarn {
 // Players are numbered 1 to 20; element 0 of the tallies belongs to nobody.
 inline constexpr int maxPlayers = 20;
 
+// The direction of play, stored as the 16-bit 1 and 2 of the board's variable `Richtung`.
+enum class Direction : std::int16_t {
+    Ascending = 1, // the turn passes to the next higher player number
+    Descending = 2,
+};
+
+constexpr Direction reversed(Direction direction)
+{
+    return direction == Direction::Ascending ? Direction::Descending : Direction::Ascending;
+}
+
+// The turns after whose completion the penalty window interrupts the game.
+inline constexpr std::array<std::int64_t, 2> penaltyTurns { 80, 160 };
+
+constexpr bool isPenaltyTurn(std::int64_t completedTurns)
+{
+    for (const std::int64_t turn : penaltyTurns)
+        if (completedTurns == turn)
+            return true;
+    return false;
+}
+
 struct BoardState {
     std::int16_t Augen1 { 0 }; // face of die 1 (0 before its first roll)
     std::int16_t Takt1 { 0 }; // rolls die 1 has made in this throw
@@ -24,7 +46,7 @@ struct BoardState {
     // Consumption in units of 0.1 l, 64 bits wide so that no game, however long, can run them
     // over.
     std::array<std::int64_t, maxPlayers + 1> Getrunken {};
-    std::int16_t Richtung { 0 }; // 1 ascending player numbers, 2 descending
+    Direction Richtung { Direction::Ascending };
     std::int64_t GesamtBier { 0 };
     bool Nochmal { false }; // the current player throws again after this turn
     std::int64_t Runde { 0 }; // completed turns; wide for the same reason as the tallies

@@ -98,6 +98,19 @@ inline constexpr std::array<Rule, 12> rules { {
 } };
 // clang-format on
 
+// The board's own announcements, beside the rules' messages: the fixed pieces between which the
+// numbers stand.
+struct Announcement {
+    const char16_t* begin;
+    const char16_t* middle; // between the first and the second number; null where there is one
+    const char16_t* end;
+};
+
+// When the game starts: the player chosen for the first turn.
+inline constexpr Announcement welcomeMessage { u"Wilkommen! Spieler ", nullptr, u" wurde für den ersten Zug erwählt!" };
+// When a turn is completed: the player whose turn it is, and what that player has drunk so far.
+inline constexpr Announcement turnMessage { u"Spieler ", u" ist am Zug...   (Getrunkene Biere: ", u")" };
+
 constexpr bool matches(const Rule& rule, std::int16_t die1, std::int16_t die2, std::int16_t die3)
 {
     switch (rule.condition) {

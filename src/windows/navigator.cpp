@@ -95,8 +95,7 @@ void Navigator::acceptPlayerCount()
     if (m_spielfeld || !isShown(m_wilkommen))
         return;
     Spielfeld::Timings timings;
-    if (m_timings.dieIntervalMs >= 0)
-        timings.dieIntervalMs = m_timings.dieIntervalMs;
+    timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
     m_spielfeld = std::make_unique<Spielfeld>(m_scoreboard, m_clock, m_random, timings);
     Spielfeld* board = m_spielfeld.get();
     watchClose(board);
@@ -154,8 +153,7 @@ void Navigator::openDrinkTimer()
     if (m_bierometer || !isShown(m_spielfeld.get()))
         return;
     Bierometer::Timings timings;
-    if (m_timings.drinkIntervalMs >= 0)
-        timings.intervalMs = m_timings.drinkIntervalMs;
+    timings.intervalMs = m_timings.drinkIntervalMs.value_or(timings.intervalMs);
     m_bierometer = new Bierometer(m_scoreboard, m_clock, timings);
     watchClose(m_bierometer);
     connect(m_bierometer, &Bierometer::closed, this, &Navigator::leaveDrinkTimer);

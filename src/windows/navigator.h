@@ -16,14 +16,15 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace kelvarn {
 
 // Timings for tests: the die timers' and the drink timer's intervals in milliseconds (0 runs
-// them as fast as events allow; a negative value keeps the game's own).
+// them as fast as events allow); left empty, a timer keeps the game's own.
 struct NavigatorTimings {
-    int dieIntervalMs = -1;
-    int drinkIntervalMs = -1;
+    std::optional<int> dieIntervalMs;
+    std::optional<int> drinkIntervalMs;
 };
 
 class Navigator final : public QObject {

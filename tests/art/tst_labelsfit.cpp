@@ -69,9 +69,10 @@ QStringList boardMessages()
     QStringList messages;
     const QStringList players = { QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("18") };
     for (const QString& player : players) {
-        messages << QStringLiteral("Wilkommen! Spieler ") + player + QStringLiteral(" wurde für den ersten Zug erwählt!");
+        const auto piece = [](const char16_t* text) { return QString::fromUtf16(text); };
+        messages << piece(welcomeMessage.begin) + player + piece(welcomeMessage.end);
         for (const QString& drunk : { QStringLiteral("0"), QStringLiteral("88"), QStringLiteral("888"), QStringLiteral("8888") })
-            messages << QStringLiteral("Spieler ") + player + QStringLiteral(" ist am Zug...   (Getrunkene Biere: ") + drunk + u')';
+            messages << piece(turnMessage.begin) + player + piece(turnMessage.middle) + drunk + piece(turnMessage.end);
         for (const Rule& rule : rules)
             messages << QString::fromUtf16(rule.messageBegin) + (rule.messageNumber == MessageNumber::None ? QString() : player)
                     + QString::fromUtf16(rule.messageEnd);

@@ -43,7 +43,7 @@ void setTallies(BoardGame& game, const QList<qint64>& tallies, std::int16_t rich
     for (int i = 0; i < tallies.size(); ++i)
         state.Getrunken[static_cast<std::size_t>(i + 1)] = tallies[i];
     state.GesamtBier = std::accumulate(tallies.begin(), tallies.end(), qint64 { 0 });
-    state.Richtung = richtung;
+    state.Richtung = Direction(richtung);
     game.board.setState(state);
 }
 } // namespace
@@ -148,7 +148,7 @@ void TestBoard::newGame()
     QCOMPARE(s.AmZug, amZug);
     QCOMPARE(s.Naechster, naechster);
     QCOMPARE(s.WurfNr, 1);
-    QCOMPARE(s.Richtung, 1);
+    QCOMPARE(s.Richtung, Direction::Ascending);
     QCOMPARE(s.Runde, 0);
     QCOMPARE(s.GesamtBier, 0);
     QVERIFY(!s.Nochmal);
@@ -324,7 +324,7 @@ void TestBoard::throwIsJudged()
     QCOMPARE(game.board.ausgefuehrtEnabled(), drinker == 0);
     QVERIFY(!game.board.cmdWURFEnabled());
     QCOMPARE(after.Nochmal, nochmal);
-    QCOMPARE(after.Richtung, richtungAfter);
+    QCOMPARE(int(after.Richtung), richtungAfter);
     QCOMPARE(after.Naechster, naechster);
     QCOMPARE(after.AmZug, amZug);
 
@@ -507,7 +507,7 @@ void TestBoard::naechsterOnEveryDieThreeTick()
 
     BoardGame game(players, amZug);
     BoardState state = game.board.state();
-    state.Richtung = static_cast<std::int16_t>(richtung);
+    state.Richtung = Direction(richtung);
     state.Naechster = 0; // stale on purpose: the first tick must put it right
     game.board.setState(state);
     game.random.pushFace(2, 15);
@@ -595,7 +595,7 @@ void TestBoard::completionAnnouncesTheNextPlayer()
 
     BoardGame game(players, amZug);
     BoardState state = game.board.state();
-    state.Richtung = static_cast<std::int16_t>(richtung);
+    state.Richtung = Direction(richtung);
     state.Nochmal = nochmal;
     for (int i = 1; i <= players; ++i)
         state.Getrunken[static_cast<std::size_t>(i)] = 10 * i;
@@ -643,7 +643,7 @@ void TestBoard::turnsPassAroundTheTable()
         ++round;
         QVERIFY2(!game.random.exhausted(), where.constData());
         QVERIFY2(game.board.state().AmZug == turn.amZugAfter, where.constData());
-        QVERIFY2(game.board.state().Richtung == turn.richtungAfter, where.constData());
+        QVERIFY2(int(game.board.state().Richtung) == turn.richtungAfter, where.constData());
         QCOMPARE(game.board.state().Runde, round);
         QCOMPARE(game.board.aktion(), QStringLiteral("Spieler %1 ist am Zug...   (Getrunkene Biere: %2)")
                                           .arg(turn.amZugAfter)
@@ -825,7 +825,7 @@ void TestBoard::playerCountIsReadAfresh()
 
     BoardGame game(5, amZug);
     BoardState state = game.board.state();
-    state.Richtung = static_cast<std::int16_t>(richtung);
+    state.Richtung = Direction(richtung);
     game.board.setState(state);
     game.scoreboard.setText(Field::AnzSpieler, anzSpieler);
 

@@ -205,8 +205,8 @@ inline std::optional<QString> brokenGameRule(const Navigator& navigator)
             return QStringLiteral("Getrunken(%1) is %2 with %3 players").arg(i).arg(s.Getrunken[i]).arg(players);
     if (s.AmZug < 1 || s.AmZug > players || s.Naechster < 1 || s.Naechster > players)
         return QStringLiteral("AmZug %1, Naechster %2 with %3 players").arg(s.AmZug).arg(s.Naechster).arg(players);
-    if (s.Richtung != 1 && s.Richtung != 2)
-        return QStringLiteral("Richtung is %1").arg(s.Richtung);
+    if (s.Richtung != Direction::Ascending && s.Richtung != Direction::Descending)
+        return QStringLiteral("Richtung is %1").arg(int(s.Richtung));
     if (s.WurfNr < 1 || s.WurfNr > 3)
         return QStringLiteral("WurfNr is %1").arg(s.WurfNr);
     for (std::int16_t face : { s.Augen1, s.Augen2, s.Augen3 })
