@@ -1,18 +1,37 @@
-# The real game binary on its own Xvfb, with openbox managing the windows: what only a real X
-# server and window manager show (placement, decoration, task bar, focus, close requests), and
-# that a whole session writes no file. Needs xvfb, openbox, xdotool, x11-utils, x11-apps, strace
-# and python3; the script says which is missing. Screenshots land in the build tree's tests/e2e.
+# The real game binary on displays of its own: what only a real X server and window manager
+# show (placement, decoration, task bar, focus, close requests), that a whole session writes no
+# file and starts no process, and that the windows keep their place whatever a window manager
+# does with them. Needs xvfb, openbox, fluxbox, icewm, mutter, xwayland, xdotool, wmctrl,
+# x11-utils, x11-apps, strace, dbus-daemon and python3; each script says which is missing.
+# Screenshots and logs land in the build tree's tests/e2e.
 find_package(Python3 3.11 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-  add_test(NAME e2e/play
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/play.py $<TARGET_FILE:kelvarn>
-            ${CMAKE_CURRENT_BINARY_DIR}/e2e)
-else()
-  add_test(NAME e2e/play
-    COMMAND sh -c "echo 'e2e/play needs python3 (3.11 or later, standard library only)' >&2; exit 1")
-endif()
-# The script keeps its own budget below the timeout, so that it always cleans up after itself.
-set_tests_properties(e2e/play PROPERTIES
-  LABELS e2e
-  TIMEOUT 170
-  ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+
+# name              script              arguments after the game and the output directory
+set(KELVARN_E2E_TESTS
+  "play|play.py|"
+  "wm/openbox|window_managers.py|openbox"
+  "wm/fluxbox|window_managers.py|fluxbox"
+  "wm/icewm|window_managers.py|icewm"
+  "wm/none|window_managers.py|none"
+  "wayland/mutter|window_managers.py|mutter-wayland")
+
+foreach(entry ${KELVARN_E2E_TESTS})
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 script)
+  list(GET fields 2 argument)
+  string(REPLACE "/" "-" outdir "${name}")
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME e2e/${name}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${script} $<TARGET_FILE:kelvarn>
+              ${CMAKE_CURRENT_BINARY_DIR}/e2e/${outdir} ${argument})
+  else()
+    add_test(NAME e2e/${name}
+      COMMAND sh -c "echo 'e2e/${name} needs python3 (3.11 or later, standard library only)' >&2; exit 1")
+  endif()
+  # Each script keeps its own budget below the timeout, so that it always cleans up after itself.
+  set_tests_properties(e2e/${name} PROPERTIES
+    LABELS e2e
+    TIMEOUT 190
+    ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+endforeach()
