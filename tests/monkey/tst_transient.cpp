@@ -1,18 +1,29 @@
-// The drink timer, the penalty and the rules are built anew at every showing and discarded when
-// they are left. Ten thousand showings through the game's own moves leave nothing behind: no
-// window, no widget, no object, no heap, no resident memory beyond a small allowance.
+// A whole evening of play leaves nothing behind. Every round trip through the windows goes by
+// the game's own moves, clicked on the windows the navigator shows: the rules from the welcome
+// window and from the board, the statistics, the drink timer, the penalty, and whole turns with
+// every drink timed and recorded. After a warm-up, ten thousand more of each leave the same
+// windows, widgets and objects, and the heap and the resident memory where they were, within a
+// small allowance.
 //
-// The penalty follows only the 80th and the 160th turn. Before each completion of a turn the
-// test puts the board's turn count back to 79 (Board::setState, which the board offers for tests),
-// so that every click on "Ausgeführt" completes the 80th turn and the board itself asks for the
-// penalty through the navigator, as in play.
+// The windows shown are painted, as on a screen, on every tenth round trip: the style's pixmaps
+// and the pictures are made there, and a cache that fills with pixmaps nobody asks for again
+// shows only when they are.
+//
+// The penalty follows only the 80th and the 160th turn. For its round trips the test puts the
+// board's turn count back to 79 (Board::setState, which the board offers for tests) before each
+// completion of a turn, so that every click on "Ausgeführt" completes the 80th turn and the board
+// itself asks for the penalty through the navigator, as in play. A drink is due on about one
+// throw in four; for the drink timer's round trips the dice always fall on three sixes, which the
+// next player drinks.
 
 #include "art/fatal.h"
 #include "board/dice.h"
 #include "support/manualclock.h"
 #include "gamerules.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -40,8 +51,14 @@ using namespace kelvarn::test;
 
 namespace {
 
-constexpr int showings = 10000;
-constexpr int baselineShowings = 1000;
+constexpr int roundTrips = 10000;
+// Enough for every picture, font and first-use allocation of the toolkit to be made, and far
+// too few for a pixmap cache of some megabytes to fill.
+constexpr int warmUp = 200;
+// Every tenth round trip the event loop runs and paints the windows shown; painting all of them
+// would take most of the time under the sanitizers, and a thousand paints after the warm-up fill
+// any cache that keeps a pixmap for every window painted.
+constexpr int paintEvery = 10;
 
 // What the run leaves behind: counted after the posted deletions have been delivered.
 struct Footprint {
@@ -55,7 +72,8 @@ struct Footprint {
 std::size_t heapInUse()
 {
 #ifdef KELVARN_ASAN
-    // Freed memory waits in AddressSanitizer's quarantine; this counts only what is allocated.
+    // Freed memory waits in AddressSanitizer's quarantine; the allocator's own count of what is
+    // allocated leaves it out.
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();
@@ -87,35 +105,70 @@ Footprint footprint()
     return f;
 }
 
+std::size_t growth(std::size_t from, std::size_t to)
+{
+    return to > from ? to - from : 0;
+}
+
 QWidget* control(const QWidget* window, const char* name)
 {
     return window ? window->findChild<QWidget*>(QString::fromUtf8(name)) : nullptr;
 }
 
+// Dice that always fall on six: every throw is three sixes, and the next player drinks.
+class SixesOnly final : public RandomSource {
+public:
+    float next() override { return 11.0f / 12.0f; }
+    void mixTime(double) override { }
+};
+
+enum class Trip {
+    RulesFromWelcome,
+    RulesFromBoard,
+    Statistics,
+    DrinkTimer,
+    Penalty,
+    WholeTurn,
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Trip)
 
 class TestTransient final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
-    void tenThousandShowings();
+    void init();
+    void cleanup();
+    void flatOverRoundTrips_data();
+    void flatOverRoundTrips();
 
 private:
     // Each step checks itself; the caller stops at the first failure (QTest::currentTestFailed).
     void click(QWidget* window, const char* name);
     void expectVisible(const QWidget* window, const char* name);
+    void settleAndCheck();
     void leave(QPointer<QWidget> window);
-    void readRules();
+    void roundTrip(Trip trip);
+    void readRules(QWidget* from, const char* label);
+    void readStatistics();
     void throwDice();
-    void timeDrink(bool keep);
-    void completeTurnWithPenalty();
+    void timeDrink();
+    void completeTurn(bool penalty);
+    void startGame();
 
-    Scoreboard m_scoreboard { QLocale(QStringLiteral("de_DE")) };
+    // Each row plays a game of its own, with a record of its own.
+    std::unique_ptr<Scoreboard> m_scoreboard;
     ManualClock m_clock;
     DiceGenerator m_dice { 4711 };
+    SixesOnly m_sixes;
     std::unique_ptr<Navigator> m_navigator;
-    int m_showings = 0;
+    int m_trip = 0;
+    int m_moves = 0;
+    int m_drinks = 0;
+    int m_penalties = 0;
 };
 
 void TestTransient::initTestCase()
@@ -125,6 +178,30 @@ void TestTransient::initTestCase()
         std::fprintf(stderr, "run-time error: %s\n", qPrintable(message));
         std::abort();
     });
+}
+
+void TestTransient::init()
+{
+    QFETCH(Trip, trip);
+    m_scoreboard = std::make_unique<Scoreboard>(QLocale(QStringLiteral("de_DE")));
+    // The die and drink timers at interval 0; the test ticks them itself, one tick at a time.
+    m_navigator = std::make_unique<Navigator>(
+        *m_scoreboard, m_clock, trip == Trip::DrinkTimer ? static_cast<RandomSource&>(m_sixes) : m_dice,
+        NavigatorTimings { 0, 0 });
+    m_navigator->start();
+    // Each row fills the style's pixmap cache by itself, so that what it leaves there shows.
+    QPixmapCache::clear();
+    m_trip = 0;
+    m_moves = 0;
+    m_drinks = 0;
+    m_penalties = 0;
+}
+
+void TestTransient::cleanup()
+{
+    m_navigator.reset();
+    m_scoreboard.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestTransient::click(QWidget* window, const char* name)
@@ -139,29 +216,53 @@ void TestTransient::expectVisible(const QWidget* window, const char* name)
     QVERIFY2(window && window->isVisible() && m_navigator->visibleWindow() == window, name);
 }
 
-// The window just left is discarded once the event loop comes round.
-void TestTransient::leave(QPointer<QWidget> window)
+// After every move the window left is discarded and the game's rules still hold; on every
+// tenth round trip the event loop comes round and paints the window shown.
+void TestTransient::settleAndCheck()
 {
-    // The event loop comes round after each move; painting every tenth window is plenty, and
-    // all of them would double the time under the sanitizers.
-    if (m_showings % 10 == 0)
+    if (m_trip % paintEvery == 0)
         settle(*m_navigator);
     else
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(window.isNull(), "a window that was left still exists");
-    ++m_showings;
+    ++m_moves;
     const auto broken = brokenGameRule(*m_navigator);
     QVERIFY2(!broken, qPrintable(broken.value_or(QString())));
 }
 
-void TestTransient::readRules()
+void TestTransient::leave(QPointer<QWidget> window)
 {
-    click(m_navigator->spielfeld(), "Label3");
+    settleAndCheck();
+    QVERIFY2(window.isNull(), "a window that was left still exists");
+}
+
+void TestTransient::startGame()
+{
+    QWidget* welcome = m_navigator->wilkommen();
+    qobject_cast<QLineEdit*>(control(welcome, "AnzSpieler"))->setText(QStringLiteral("6"));
+    click(welcome, "Ok");
+    settleAndCheck();
+    expectVisible(m_navigator->spielfeld(), "Spielfeld");
+}
+
+void TestTransient::readRules(QWidget* from, const char* label)
+{
+    click(from, label);
     QPointer<QWidget> rules = m_navigator->regeln();
     expectVisible(rules, "Regeln");
+    settleAndCheck();
     click(rules, "Command1");
-    expectVisible(m_navigator->spielfeld(), "Spielfeld");
+    expectVisible(from, "back from the rules");
     leave(rules);
+}
+
+void TestTransient::readStatistics()
+{
+    click(m_navigator->spielfeld(), "Label1");
+    expectVisible(m_navigator->eigenschaften(), "Eigenschaften");
+    settleAndCheck();
+    click(m_navigator->eigenschaften(), "Ok");
+    expectVisible(m_navigator->spielfeld(), "Spielfeld");
+    settleAndCheck();
 }
 
 void TestTransient::throwDice()
@@ -173,95 +274,164 @@ void TestTransient::throwDice()
         for (QTimer* timer : runningGameTimers(*m_navigator))
             tick(timer);
     }
+    settleAndCheck();
 }
 
-void TestTransient::timeDrink(bool keep)
+// Start, a drink of one to three seconds with the counter ticking through it, Stopp, and Ok: the
+// time goes into the records.
+void TestTransient::timeDrink()
 {
     click(m_navigator->spielfeld(), "Messen");
     QPointer<QWidget> drink = m_navigator->bierometer();
     expectVisible(drink, "Bierometer");
+    settleAndCheck();
     click(drink, "Start");
-    m_clock.advance(1000 + m_showings % 4000);
-    for (QTimer* timer : runningGameTimers(*m_navigator))
-        tick(timer);
+    // A tick every tenth of a second: the game's counter ticks every millisecond, but what it
+    // shows changes only with the hundredths, and every tick here shows a new time.
+    const int tenths = 10 + (m_drinks * 7) % 20;
+    for (int i = 0; i < tenths; ++i) {
+        m_clock.advance(100);
+        const auto timers = runningGameTimers(*m_navigator);
+        QVERIFY2(timers.size() == 1, "the drink timer's counter does not run");
+        tick(timers.front());
+        if (i == tenths / 2)
+            settleAndCheck(); // the running time painted
+    }
+    QCOMPARE(qobject_cast<QLabel*>(control(drink, "Zeit"))->text(),
+        Stopwatch::textForTicks(10 * tenths, m_scoreboard->locale()));
     click(drink, "Stopp");
-    click(drink, keep ? "Ok" : "Abbrechen");
+    click(drink, "Ok");
     expectVisible(m_navigator->spielfeld(), "Spielfeld");
+    ++m_drinks;
     leave(drink);
 }
 
-void TestTransient::completeTurnWithPenalty()
+void TestTransient::completeTurn(bool penalty)
 {
     Board& board = m_navigator->spielfeld()->board();
-    BoardState state = board.state();
-    state.Runde = 79;
-    board.setState(state);
+    if (penalty) {
+        BoardState state = board.state();
+        state.Runde = 79;
+        board.setState(state);
+    }
+    const std::int64_t turns = board.state().Runde;
     click(m_navigator->spielfeld(), "Ausgeführt");
-    QPointer<QWidget> penalty = m_navigator->strafe();
-    expectVisible(penalty, "Strafe");
-    QCOMPARE(board.state().Runde, std::int64_t { 80 });
-    click(penalty, "Image6");
+    QCOMPARE(board.state().Runde, turns + 1);
+    QPointer<QWidget> shown = m_navigator->strafe();
+    // The 80th and the 160th turn bring the penalty, in play as in the penalty's round trips.
+    QCOMPARE(bool(shown), turns + 1 == 80 || turns + 1 == 160);
+    if (!shown) {
+        settleAndCheck();
+        return;
+    }
+    expectVisible(shown, "Strafe");
+    settleAndCheck();
+    click(shown, "Image6");
     expectVisible(m_navigator->spielfeld(), "Spielfeld");
-    leave(penalty);
+    ++m_penalties;
+    leave(shown);
 }
 
-void TestTransient::tenThousandShowings()
+void TestTransient::roundTrip(Trip trip)
 {
-    m_navigator = std::make_unique<Navigator>(m_scoreboard, m_clock, m_dice, NavigatorTimings { 1, 1 });
-    m_navigator->start();
-    QWidget* welcome = m_navigator->wilkommen();
-    // The rules before the game, a few times, from the welcome window.
-    for (int i = 0; i < 20; ++i) {
-        click(welcome, "Label1");
-        QPointer<QWidget> rules = m_navigator->regeln();
-        expectVisible(rules, "Regeln");
-        click(rules, "Command1");
-        expectVisible(welcome, "Wilkommen");
-        leave(rules);
-        if (QTest::currentTestFailed())
-            return;
+    switch (trip) {
+    case Trip::RulesFromWelcome:
+        readRules(m_navigator->wilkommen(), "Label1");
+        return;
+    case Trip::RulesFromBoard:
+        readRules(m_navigator->spielfeld(), "Label3");
+        return;
+    case Trip::Statistics:
+        readStatistics();
+        return;
+    case Trip::DrinkTimer:
+    case Trip::Penalty:
+    case Trip::WholeTurn:
+        break;
     }
-    qobject_cast<QLineEdit*>(control(welcome, "AnzSpieler"))->setText(QStringLiteral("6"));
-    click(welcome, "Ok");
-    settle(*m_navigator);
-    expectVisible(m_navigator->spielfeld(), "Spielfeld");
+    throwDice();
+    if (QTest::currentTestFailed())
+        return;
+    if (m_navigator->spielfeld()->board().messenEnabled())
+        timeDrink();
+    else
+        QVERIFY2(trip != Trip::DrinkTimer, "three sixes and nobody drinks");
+    if (!QTest::currentTestFailed())
+        completeTurn(trip == Trip::Penalty);
+}
+
+void TestTransient::flatOverRoundTrips_data()
+{
+    QTest::addColumn<Trip>("trip");
+    QTest::newRow("rules from the welcome window") << Trip::RulesFromWelcome;
+    QTest::newRow("rules from the board") << Trip::RulesFromBoard;
+    QTest::newRow("statistics") << Trip::Statistics;
+    QTest::newRow("drink timer") << Trip::DrinkTimer;
+    QTest::newRow("penalty") << Trip::Penalty;
+    QTest::newRow("whole turns") << Trip::WholeTurn;
+}
+
+void TestTransient::flatOverRoundTrips()
+{
+    QFETCH(Trip, trip);
+    if (trip != Trip::RulesFromWelcome)
+        startGame();
+    if (QTest::currentTestFailed())
+        return;
 
     Footprint baseline;
-    int drinks = 0;
-    while (m_showings < showings) {
-        if (baseline.objects == 0 && m_showings >= baselineShowings)
+    for (m_trip = 0; m_trip < warmUp + roundTrips; ++m_trip) {
+        if (m_trip == warmUp)
             baseline = footprint();
-        readRules();
-        if (!QTest::currentTestFailed())
-            throwDice();
-        if (!QTest::currentTestFailed() && m_navigator->spielfeld()->board().messenEnabled())
-            timeDrink(++drinks % 2 == 0);
-        if (!QTest::currentTestFailed())
-            completeTurnWithPenalty();
-        if (QTest::currentTestFailed())
+        roundTrip(trip);
+        if (QTest::currentTestFailed()) {
+            qWarning("round trip %d failed", m_trip);
             return;
+        }
     }
     const Footprint last = footprint();
 
-    qInfo("%d showings, %d of them drinks timed; objects %lld -> %lld, widgets %lld -> %lld, heap %zu -> %zu KiB, "
-          "resident %zu -> %zu KiB",
-        m_showings, drinks, qlonglong(baseline.objects), qlonglong(last.objects), qlonglong(baseline.widgets),
-        qlonglong(last.widgets), baseline.heapBytes / 1024, last.heapBytes / 1024, baseline.residentBytes / 1024,
-        last.residentBytes / 1024);
-    QVERIFY(drinks >= 500);
+    qInfo("%d round trips after %d of warm-up, %d moves, %d drinks timed, %d penalties; objects %lld -> %lld, "
+          "widgets %lld -> %lld, heap %zu -> %zu KiB, resident %zu -> %zu KiB",
+        roundTrips, warmUp, m_moves, m_drinks, m_penalties, qlonglong(baseline.objects), qlonglong(last.objects),
+        qlonglong(baseline.widgets), qlonglong(last.widgets), baseline.heapBytes / 1024, last.heapBytes / 1024,
+        baseline.residentBytes / 1024, last.residentBytes / 1024);
+
+    // The round trips went where they should: every drink timed and the penalty shown.
+    switch (trip) {
+    case Trip::DrinkTimer:
+        QCOMPARE(m_drinks, warmUp + roundTrips);
+        break;
+    case Trip::Penalty:
+        QCOMPARE(m_penalties, warmUp + roundTrips);
+        break;
+    case Trip::WholeTurn:
+        QCOMPARE(m_navigator->spielfeld()->board().state().Runde, std::int64_t(warmUp + roundTrips));
+        QCOMPARE(m_penalties, 2);
+        // About one throw in four asks for a drink (die 3 ends on 1 or 6 more often than not).
+        QVERIFY2(m_drinks > roundTrips / 10 && m_drinks < roundTrips / 2, qPrintable(QString::number(m_drinks)));
+        break;
+    default:
+        QCOMPARE(m_drinks, 0);
+        break;
+    }
+    // A drink timed and confirmed is in the records.
+    const bool timed = trip == Trip::DrinkTimer || trip == Trip::Penalty || trip == Trip::WholeTurn;
+    QCOMPARE(m_scoreboard->text(Scoreboard::Field::LangsamstesB) != Scoreboard::initialText(Scoreboard::Field::LangsamstesB),
+        timed && m_drinks > 0);
+
     QCOMPARE(last.topLevelWidgets, baseline.topLevelWidgets);
     QCOMPARE(last.widgets, baseline.widgets);
     QCOMPARE(last.objects, baseline.objects);
-    // A window left behind at every showing would be megabytes, a string some hundred kilobytes;
-    // caches that settle stay below.
-    const auto growth = [](std::size_t from, std::size_t to) { return to > from ? to - from : 0; };
-    QVERIFY2(growth(baseline.heapBytes, last.heapBytes) < std::size_t(256) << 10,
-        qPrintable(QStringLiteral("the heap grew by %1 KiB").arg(growth(baseline.heapBytes, last.heapBytes) / 1024)));
+    // A window left behind at every round trip would be megabytes, a string or a connection some
+    // hundred kilobytes, a pixmap cache filling up megabytes; what settles stays below.
+    const std::size_t heap = growth(baseline.heapBytes, last.heapBytes);
+    QVERIFY2(heap < std::size_t(256) << 10, qPrintable(QStringLiteral("the heap grew by %1 KiB").arg(heap / 1024)));
 #ifndef KELVARN_ASAN
-    // AddressSanitizer keeps freed memory resident in its quarantine: only the heap counts there.
-    QVERIFY2(growth(baseline.residentBytes, last.residentBytes) < std::size_t(8) << 20,
-        qPrintable(QStringLiteral("resident memory grew by %1 KiB")
-                       .arg(growth(baseline.residentBytes, last.residentBytes) / 1024)));
+    // AddressSanitizer keeps freed memory resident in its quarantine: there only the heap counts.
+    const std::size_t resident = growth(baseline.residentBytes, last.residentBytes);
+    QVERIFY2(resident < std::size_t(2) << 20,
+        qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(resident / 1024)));
 #endif
 }
 
