@@ -24,6 +24,7 @@ private Q_SLOTS:
     void windowsShowThemCrisp();
     void noLetteringUnderWhatLiesInFront_data();
     void noLetteringUnderWhatLiesInFront();
+    void disabledButtonGreysItsPictureAtTheRatioOfNow();
 };
 
 void TestHiDpi::initTestCase()
@@ -95,6 +96,47 @@ void TestHiDpi::noLetteringUnderWhatLiesInFront()
         QVERIFY2(ink == 0, qPrintable(QStringLiteral("%1 device pixels of %2 lie under %3")
                                           .arg(ink).arg(covering.behind->objectName(), covering.front->objectName())));
     }
+}
+
+// Device pixels in 2 × 2 blocks of one colour each, and those that are not: a picture painted at
+// ratio 1 and enlarged has only whole blocks.
+int unevenBlocks(const QImage& image, QRect area)
+{
+    int uneven = 0;
+    for (int y = area.top() & ~1; y + 1 <= area.bottom(); y += 2)
+        for (int x = area.left() & ~1; x + 1 <= area.right(); x += 2) {
+            const QRgb first = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != first || image.pixel(x, y + 1) != first || image.pixel(x + 1, y + 1) != first)
+                ++uneven;
+        }
+    return uneven;
+}
+
+// A disabled button painted while the pictures were at ratio 1 greys its picture anew once they
+// are painted at ratio 2: the greyed look is kept per picture and ratio.
+void TestHiDpi::disabledButtonGreysItsPictureAtTheRatioOfNow()
+{
+    art::PictureButton button(art::Picture::SchriftzugOk, QStringLiteral("Ok"), nullptr);
+    button.resize(129, 41);
+    button.setEnabled(false);
+    // Inside the bevel, where only the lettering is.
+    const QRect face = QRect(QPoint(0, 0), button.size() * 2).adjusted(16, 16, -16, -16);
+
+    art::setDevicePixelRatio(1.0);
+    const QImage atOne = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(atOne.size(), button.size() * 2);
+    QCOMPARE(unevenBlocks(atOne, face), 0);
+
+    art::setDevicePixelRatio(2.0);
+    const QImage atTwo = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int uneven = unevenBlocks(atTwo, face);
+    QVERIFY2(uneven > 20, qPrintable(QStringLiteral("%1 uneven blocks: the greyed lettering is the enlarged one").arg(uneven)));
+    // Greyed all the same: no black lettering.
+    int black = 0;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+        for (int x = face.left(); x <= face.right(); ++x)
+            black += atTwo.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+    QCOMPARE(black, 0);
 }
 
 int main(int argc, char* argv[])
