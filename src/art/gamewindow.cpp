@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 #endif
 
@@ -145,26 +144,27 @@ void mapAgain(QWindow* window)
     xcb_flush(x->connection);
 }
 
-// The structure events of the window itself, as the X server sends them: whether it was just
-// mapped or unmapped, or neither.
-std::optional<bool> mappedNow(const QByteArray& eventType, void* message, xcb_window_t id)
+enum class Seen { Nothing, Mapped, Unmapped };
+
+// What the X server says happened to the window itself.
+Seen seenOn(const QByteArray& eventType, void* message, xcb_window_t id)
 {
     if (eventType != "xcb_generic_event_t")
-        return std::nullopt;
+        return Seen::Nothing;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & ~0x80) {
     case XCB_MAP_NOTIFY:
         if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == id)
-            return true;
+            return Seen::Mapped;
         break;
     case XCB_UNMAP_NOTIFY:
         if (reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == id)
-            return false;
+            return Seen::Unmapped;
         break;
     default:
         break;
     }
-    return std::nullopt;
+    return Seen::Nothing;
 }
 #else
 void prepareForMapping(QWindow*) { }
@@ -275,6 +275,9 @@ void GameWindow::putBack()
         move(wanted.topLeft());
     raise();
     activateWindow();
+    // A refusal need not come with an event: look again in a moment, within the burst's tries.
+    if (m_putBacksInBurst < kPutBacksPerBurst)
+        m_putBack.start(kSettleMs);
 }
 
 void GameWindow::showEvent(QShowEvent* event)
@@ -323,10 +326,18 @@ bool GameWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
 {
 #if defined(KELVARN_HAVE_XCB) && QT_CONFIG(xcb)
     if (const QWindow* handle = windowHandle()) {
-        if (const auto mapped = mappedNow(eventType, message, static_cast<xcb_window_t>(handle->winId()))) {
+        switch (seenOn(eventType, message, static_cast<xcb_window_t>(handle->winId()))) {
+        case Seen::Unmapped:
             // The game itself unmaps a window only by hiding it, and then it is no longer visible.
-            m_unmappedByOthers = !*mapped && isVisible();
+            m_unmappedByOthers = isVisible();
             noticeDisplacement();
+            break;
+        case Seen::Mapped:
+            m_unmappedByOthers = false;
+            noticeDisplacement();
+            break;
+        case Seen::Nothing:
+            break;
         }
     }
 #endif
