@@ -2,13 +2,15 @@
 """Resident memory of the game over many round trips from the board, on a real X server.
 
   roundtrips.py --game PATH --mapwait PATH [--trips 1000] [--every 100] [--settle 2]
+                [--windows rules,statistics]
 
 Starts Xvfb with openbox on a free display of its own (both ended at the end), starts the game,
 types a count of players as a player does, and then clicks from the board: " ?" to the rules and
-their Ok back, ">>" to the statistics and their Ok back; that is one round trip. Every click waits
-until the window it opens is mapped, and a moment more for it to be painted. Prints VmRSS on the
-board before the first round trip and after every --every of them (each after --settle seconds
-at rest), as lines "@ key value" for bench/run-all.sh, and a few words on stderr.
+their Ok back, ">>" to the statistics and their Ok back (or only one of them, with --windows);
+that is one round trip. Every click waits until the window it opens is mapped, and a moment more
+for it to be painted. Prints VmRSS on the board before the first round trip and after every
+--every of them (each after --settle seconds at rest), as lines "@ key value" for
+bench/run-all.sh, and a few words on stderr.
 """
 
 import argparse
@@ -141,7 +143,14 @@ def main():
     parser.add_argument("--trips", type=int, default=1000)
     parser.add_argument("--every", type=int, default=100)
     parser.add_argument("--settle", type=float, default=2.0)
+    parser.add_argument("--windows", default="rules,statistics",
+                        help="which windows a round trip visits, in order: rules, statistics")
     options = parser.parse_args()
+    visits = {
+        "rules": [(BOARD, RULES_LABEL, RULES), (RULES, RULES_OK, BOARD)],
+        "statistics": [(BOARD, STANDINGS_LABEL, STATISTICS), (STATISTICS, STATISTICS_OK, BOARD)],
+    }
+    steps = [step for window in options.windows.split(",") for step in visits[window]]
 
     session = Session(options.mapwait)
     try:
@@ -158,14 +167,9 @@ def main():
         result("roundtrips.rss.before.kib", before)
         started = time.monotonic()
         for trip in range(1, options.trips + 1):
-            session.click(BOARD, RULES_LABEL)
-            session.wait_mapped(RULES)
-            session.click(RULES, RULES_OK)
-            session.wait_mapped(BOARD)
-            session.click(BOARD, STANDINGS_LABEL)
-            session.wait_mapped(STATISTICS)
-            session.click(STATISTICS, STATISTICS_OK)
-            session.wait_mapped(BOARD)
+            for on, at, opens in steps:
+                session.click(on, at)
+                session.wait_mapped(opens)
             if trip % options.every == 0 or trip == options.trips:
                 time.sleep(options.settle)
                 rss = vm_rss_kib(session.game.pid)
