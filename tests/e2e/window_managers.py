@@ -113,15 +113,19 @@ class Events:
         return [e for e in self.read()[mark:] if e['window'] == window]
 
     def placement(self, window):
-        """The rectangle the window had when it was last mapped, and every rectangle it has
-        had since."""
+        """Where the window first showed a picture after it was last mapped, and every place it
+        has had since. A window manager's frame mapped at one pixel's size (KWin's, before it
+        takes the client in) shows nothing there: its first real size counts."""
         events = [e for e in self.read() if e['window'] == window]
         maps = [i for i, e in enumerate(events) if e['kind'] == 'MapNotify']
         if not maps:
             return None, []
+        shown = lambda r: r[2] > 1 or r[3] > 1
         before = [e['rect'] for e in events[:maps[-1]] if 'rect' in e]
-        after = [e['rect'] for e in events[maps[-1]:] if 'rect' in e]
-        return (before[-1] if before else None), after
+        after = [e['rect'] for e in events[maps[-1]:] if 'rect' in e and shown(e['rect'])]
+        if before and shown(before[-1]):
+            return before[-1], after
+        return (after[0] if after else None), after[1:]
 
     def quiet_for(self, window, seconds):
         events = [e for e in self.read() if e['window'] == window]
@@ -374,7 +378,13 @@ def main():
         events = Events(display)
         game = Game(display, binary, 'de_DE.UTF-8', manager)
         suite = Suite(display, game, events, explore)
-        welcome = suite.hold(*WELCOME)
+        try:
+            welcome = suite.hold(*WELCOME)
+        except Failure as failure:
+            if display.wayland_socket and not display.game_windows():
+                raise Failure(f'{failure}; no game window on Xwayland: did the game choose Wayland '
+                              f'although an X display was there?') from None
+            raise
         board = None
         if welcome:
             display.click(welcome, WELCOME_ENTRY)
