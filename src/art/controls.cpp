@@ -81,11 +81,14 @@ const QPixmap& greyed(Picture picture, const QStyle* style)
 QPalette sharedPalette(const QPalette& palette)
 {
     std::vector<QPalette>& palettes = paintCache().palettes;
-    const auto found = std::find(palettes.begin(), palettes.end(), palette);
-    if (found != palettes.end())
-        return *found; // a copy shares the palette's data, and with it the key
-    palettes.push_back(palette);
-    return palette;
+    auto found = std::find(palettes.begin(), palettes.end(), palette);
+    if (found == palettes.end())
+        found = palettes.insert(palettes.end(), palette);
+    // A copy shares the palette's data, and with it the key; the colour group in use (disabled,
+    // inactive) is the widget's own and no part of either.
+    QPalette shared = *found;
+    shared.setCurrentColorGroup(palette.currentColorGroup());
+    return shared;
 }
 
 // Decoration says nothing: the dice scattered over a window, its lines and frames.
