@@ -370,6 +370,11 @@ class Display:
         return Shot(result.stdout)
 
     def save(self, label, rect=None):
+        if self.wayland_socket:
+            # A compositor's root window cannot be read: each game window's own picture instead.
+            for window in self.game_windows():
+                self.save_window(label, window)
+            return None
         self.shots += 1
         path = os.path.join(self.outdir, f'{self.shots:02d}-{label}.png')
         shot = self.shot()
