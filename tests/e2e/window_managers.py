@@ -45,6 +45,9 @@ WELCOME_ENTRY = (232, 184, 25, 25)
 # Where an Alt+drag takes hold of each window: a bare stretch of grey, no control under it.
 GRIP = {'Wilkommen': (270, 150), 'Spielfeld': (200, 350)}
 CMDWURF = (16, 16, 353, 81)
+STATISTICS = ('Eigenschaften', (407, 377))
+STANDINGS_LABEL = (368, 517, 17, 15)  # ">>": the part inside the board
+STATISTICS_OK = (144, 304, 121, 41)
 # The enabled button the player uses next on each window: its lettering is black.
 CONTROL = {'Wilkommen': WELCOME_OK, 'Spielfeld': CMDWURF}
 ENABLED_DARK_PIXELS = 300
@@ -392,6 +395,13 @@ def main():
             display.type('3')
             display.click(welcome, WELCOME_OK)
             board = suite.hold(*BOARD)
+        if board:
+            # A window shown again, and one shown for the first time after the board was hidden:
+            # each appears at the centre at once too.
+            display.click(board, STANDINGS_LABEL)
+            statistics, _ = suite.check_window(*STATISTICS)
+            display.click(statistics, STATISTICS_OK)
+            board, _ = suite.check_window(*BOARD)
         if not explore and not suite.acted:
             raise Failure(f'{manager}: the window manager carried out none of the requests, so nothing '
                           f'tested that the game puts its windows back')
