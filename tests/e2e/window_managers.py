@@ -139,7 +139,7 @@ class Events:
 
 def properties(display, window):
     return display.tool('xprop', '-id', str(window.id), '_MOTIF_WM_HINTS', 'WM_NORMAL_HINTS',
-                        '_NET_WM_STATE', 'WM_STATE', check=False)
+                        '_NET_WM_STATE', 'WM_STATE', '_NET_FRAME_EXTENTS', check=False)
 
 
 def motif_hints(props):
@@ -159,7 +159,8 @@ def normal_hints(props):
 
 
 def displaced_states(props):
-    """The states a window manager gives a window it has taken out of its normal place."""
+    """The states a window manager gives a window it has taken out of its normal place, and
+    any decoration it put around it."""
     state = re.search(r'_NET_WM_STATE\(ATOM\) = (.*)', props)
     states = [s.strip() for s in state.group(1).split(',')] if state else []
     wrong = [s for s in states if s in ('_NET_WM_STATE_HIDDEN', '_NET_WM_STATE_MAXIMIZED_VERT',
@@ -167,6 +168,10 @@ def displaced_states(props):
     wm_state = re.search(r'window state: (\w+)', props)
     if wm_state and wm_state.group(1) != 'Normal':
         wrong.append(f'WM_STATE {wm_state.group(1)}')
+    # Where the window manager says what it draws around the window, it draws nothing.
+    frame = re.search(r'_NET_FRAME_EXTENTS\(CARDINAL\) = ([\d, ]+)', props)
+    if frame and any(int(v) for v in frame.group(1).split(',')):
+        wrong.append(f'decorated: _NET_FRAME_EXTENTS {frame.group(1)}')
     return wrong
 
 
