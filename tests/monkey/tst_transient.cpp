@@ -1,9 +1,9 @@
 // A whole evening of play leaves nothing behind. Every round trip through the windows goes by
 // the game's own moves, clicked on the windows the navigator shows: the rules from the welcome
-// window and from the board, the statistics, the drink timer, the penalty, and whole turns with
-// every drink timed and recorded. After a warm-up, ten thousand more of each leave the same
-// windows, widgets and objects, and the heap and the resident memory where they were, within a
-// small allowance.
+// window and from the board, the statistics, the drink timer (left by Ok and by Abbrechen in
+// turn), the penalty, and whole turns with every drink timed and recorded. After a warm-up, ten
+// thousand more of each leave the same windows, widgets and objects, and the heap and the
+// resident memory where they were, within a small allowance.
 //
 // The windows shown are painted, as on a screen, on every tenth round trip: the style's pixmaps
 // and the pictures are made there, and a cache that fills with pixmaps nobody asks for again
@@ -31,6 +31,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 
@@ -55,9 +56,10 @@ constexpr int roundTrips = 10000;
 // Enough for every picture, font and first-use allocation of the toolkit to be made, and far
 // too few for a pixmap cache of some megabytes to fill.
 constexpr int warmUp = 200;
-// Every tenth round trip the event loop runs and paints the windows shown; painting all of them
-// would take most of the time under the sanitizers, and a thousand paints after the warm-up fill
-// any cache that keeps a pixmap for every window painted.
+// Every tenth round trip the event loop runs and paints the windows shown, and the game's rules
+// are checked. Doing so on every one would double the time under the sanitizers; a thousand
+// paints after the warm-up fill any cache that keeps a pixmap for every window painted, and the
+// monkey test checks the rules after every event.
 constexpr int paintEvery = 10;
 
 // What the run leaves behind: counted after the posted deletions have been delivered.
@@ -155,7 +157,7 @@ private:
     void readRules(QWidget* from, const char* label);
     void readStatistics();
     void throwDice();
-    void timeDrink();
+    void timeDrink(bool confirm);
     void completeTurn(bool penalty);
     void startGame();
 
@@ -165,6 +167,7 @@ private:
     DiceGenerator m_dice { 4711 };
     SixesOnly m_sixes;
     std::unique_ptr<Navigator> m_navigator;
+    std::array<QTimer*, 3> m_dieTimers {}; // Wurf1 to Wurf3 of the board
     int m_trip = 0;
     int m_moves = 0;
     int m_drinks = 0;
@@ -216,15 +219,16 @@ void TestTransient::expectVisible(const QWidget* window, const char* name)
     QVERIFY2(window && window->isVisible() && m_navigator->visibleWindow() == window, name);
 }
 
-// After every move the window left is discarded and the game's rules still hold; on every
-// tenth round trip the event loop comes round and paints the window shown.
+// After every move the window left is discarded. On every tenth round trip the event loop comes
+// round and paints the window shown, and the game's rules still hold.
 void TestTransient::settleAndCheck()
 {
-    if (m_trip % paintEvery == 0)
-        settle(*m_navigator);
-    else
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ++m_moves;
+    if (m_trip % paintEvery != 0) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    settle(*m_navigator);
     const auto broken = brokenGameRule(*m_navigator);
     QVERIFY2(!broken, qPrintable(broken.value_or(QString())));
 }
@@ -242,6 +246,11 @@ void TestTransient::startGame()
     click(welcome, "Ok");
     settleAndCheck();
     expectVisible(m_navigator->spielfeld(), "Spielfeld");
+    for (int die = 0; die < 3; ++die) {
+        m_dieTimers[die] = m_navigator->spielfeld()->findChild<QTimer*>(
+            QStringLiteral("Wurf%1").arg(die + 1), Qt::FindDirectChildrenOnly);
+        QVERIFY(m_dieTimers[die]);
+    }
 }
 
 void TestTransient::readRules(QWidget* from, const char* label)
@@ -271,36 +280,37 @@ void TestTransient::throwDice()
         click(m_navigator->spielfeld(), "cmdWURF");
     for (int ticks = 0; diceRolling(*m_navigator); ++ticks) {
         QVERIFY2(ticks < 200, "the dice never stop");
-        for (QTimer* timer : runningGameTimers(*m_navigator))
-            tick(timer);
+        for (QTimer* timer : m_dieTimers)
+            tick(timer); // a timer that has stopped is left alone
     }
     settleAndCheck();
 }
 
-// Start, a drink of one to three seconds with the counter ticking through it, Stopp, and Ok: the
-// time goes into the records.
-void TestTransient::timeDrink()
+// Start, a drink of 0.3 to 1.2 seconds with the counter ticking through it, Stopp, and Ok, which
+// puts the time into the records, or Abbrechen. (The counter steps through every hundredth of a
+// drink; longer drinks would only cost more time.)
+void TestTransient::timeDrink(bool confirm)
 {
     click(m_navigator->spielfeld(), "Messen");
     QPointer<QWidget> drink = m_navigator->bierometer();
     expectVisible(drink, "Bierometer");
     settleAndCheck();
     click(drink, "Start");
+    auto* counter = drink->findChild<QTimer*>(QStringLiteral("Zähler"), Qt::FindDirectChildrenOnly);
     // A tick every tenth of a second: the game's counter ticks every millisecond, but what it
     // shows changes only with the hundredths, and every tick here shows a new time.
-    const int tenths = 10 + (m_drinks * 7) % 20;
+    const int tenths = 3 + (m_drinks * 7) % 10;
     for (int i = 0; i < tenths; ++i) {
         m_clock.advance(100);
-        const auto timers = runningGameTimers(*m_navigator);
-        QVERIFY2(timers.size() == 1, "the drink timer's counter does not run");
-        tick(timers.front());
+        QVERIFY2(counter && counter->isActive(), "the drink timer's counter does not run");
+        tick(counter);
         if (i == tenths / 2)
             settleAndCheck(); // the running time painted
     }
     QCOMPARE(qobject_cast<QLabel*>(control(drink, "Zeit"))->text(),
         Stopwatch::textForTicks(10 * tenths, m_scoreboard->locale()));
     click(drink, "Stopp");
-    click(drink, "Ok");
+    click(drink, confirm ? "Ok" : "Abbrechen");
     expectVisible(m_navigator->spielfeld(), "Spielfeld");
     ++m_drinks;
     leave(drink);
@@ -352,8 +362,9 @@ void TestTransient::roundTrip(Trip trip)
     throwDice();
     if (QTest::currentTestFailed())
         return;
+    // In whole turns every drink is recorded; the drink timer's round trips leave it by either way.
     if (m_navigator->spielfeld()->board().messenEnabled())
-        timeDrink();
+        timeDrink(trip != Trip::DrinkTimer || m_drinks % 2 == 0);
     else
         QVERIFY2(trip != Trip::DrinkTimer, "three sixes and nobody drinks");
     if (!QTest::currentTestFailed())
