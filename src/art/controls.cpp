@@ -523,7 +523,7 @@ void TextLabel::mousePressEvent(QMouseEvent* event)
 void TextLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (releaseEndsClick(std::exchange(m_pressed, false), this, event))
-        Q_EMIT clicked();
+        click();
 }
 
 Line::Line(QPoint from, QPoint to, QWidget* parent)
