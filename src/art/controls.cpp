@@ -34,8 +34,8 @@ bool releaseEndsClick(bool pressed, const QWidget* control, const QMouseEvent* e
 
 
 // What the controls keep between two paints. It belongs to the application that painted it:
-// a pixmap must not outlive the application object, and a second application (the tests make
-// one after another) starts with nothing.
+// a pixmap must not outlive the application object, and an application made later in the same
+// process starts with nothing.
 struct PaintCache {
     // The greyed look of a disabled button's picture, one per picture, at the ratio it was
     // made for: when the pictures are repainted at another ratio, so is the greyed look.
