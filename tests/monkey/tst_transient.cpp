@@ -53,9 +53,11 @@ using namespace kelvarn::test;
 namespace {
 
 constexpr int roundTrips = 10000;
-// Enough for every picture, font and first-use allocation of the toolkit to be made, and far
-// too few for a pixmap cache of some megabytes to fill.
-constexpr int warmUp = 200;
+// Enough for every picture, font and first-use allocation of the toolkit to be made (the glyph
+// caches go on filling for a thousand turns or so, as new numbers come up: a row alone in a fresh
+// process grows by some 260 KiB over its first ten thousand turns, then stays flat), and far too
+// few for a pixmap cache of some megabytes to fill.
+constexpr int warmUp = 2000;
 // Every tenth round trip the event loop runs and paints the windows shown, and the game's rules
 // are checked. Doing so on every one would double the time under the sanitizers; a thousand
 // paints after the warm-up fill any cache that keeps a pixmap for every window painted, and the
