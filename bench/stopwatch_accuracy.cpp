@@ -9,8 +9,8 @@
 // after the stop the display should equal the real elapsed hundredths (within one, since the
 // stopwatch's clock counts whole milliseconds).
 
+#include "core/clock.h"
 #include "drinktimer/stopwatch.h"
-#include "scoreboard/clock.h"
 #include "scoreboard/numbers.h"
 
 #include <QCoreApplication>

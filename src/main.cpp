@@ -1,7 +1,7 @@
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "board/dice.h"
-#include "scoreboard/clock.h"
+#include "core/clock.h"
+#include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 #include "windows/navigator.h"
 

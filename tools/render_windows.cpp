@@ -4,8 +4,8 @@
 #include "art/controls.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "board/dice.h"
-#include "scoreboard/clock.h"
+#include "core/clock.h"
+#include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 #include "windows/navigator.h"
 

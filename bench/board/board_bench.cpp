@@ -3,8 +3,8 @@
 // millisecond even with twenty players.
 
 #include "board/board.h"
-#include "board/dice.h"
-#include "scoreboard/clock.h"
+#include "core/clock.h"
+#include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 
 #include <benchmark/benchmark.h>

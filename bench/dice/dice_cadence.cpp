@@ -10,9 +10,9 @@
 
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "board/dice.h"
 #include "board/spielfeld.h"
-#include "scoreboard/clock.h"
+#include "core/clock.h"
+#include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 
 #include <QApplication>

@@ -11,9 +11,9 @@
 // are for bench/run-all.sh.
 
 #include "board/board.h"
-#include "board/dice.h"
 #include "board/rules.h"
-#include "scoreboard/clock.h"
+#include "core/clock.h"
+#include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 
 #include <QLocale>

@@ -12,8 +12,8 @@
 
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "board/dice.h"
-#include "scoreboard/clock.h"
+#include "core/clock.h"
+#include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 #include "scoreboard/eigenschaften.h"
 #include "windows/navigator.h"

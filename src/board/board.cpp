@@ -1,8 +1,9 @@
 #include "board/board.h"
 
-#include "art/fatal.h"
 #include "board/dice.h"
-#include "scoreboard/clock.h"
+#include "core/clock.h"
+#include "core/randomsource.h"
+#include "core/runtimeerror.h"
 #include "scoreboard/numbers.h"
 #include "scoreboard/scoreboard.h"
 

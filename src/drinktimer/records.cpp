@@ -1,6 +1,6 @@
 #include "drinktimer/records.h"
 
-#include "art/fatal.h"
+#include "core/runtimeerror.h"
 #include "drinktimer/stopwatch.h"
 #include "scoreboard/numbers.h"
 

@@ -1,6 +1,6 @@
 #include "drinktimer/stopwatch.h"
 
-#include "art/fatal.h"
+#include "core/runtimeerror.h"
 #include "scoreboard/numbers.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // 1.01 with their own decimal separator. How many ticks are due is paced by a monotonic clock,
 // so the display shows real hundredths however irregularly the timer events arrive.
 
-#include "scoreboard/clock.h"
+#include "core/clock.h"
 
 #include <QLocale>
 #include <QObject>

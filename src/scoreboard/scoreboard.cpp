@@ -1,6 +1,6 @@
 #include "scoreboard/scoreboard.h"
 
-#include "art/fatal.h"
+#include "core/runtimeerror.h"
 #include "scoreboard/numbers.h"
 
 namespace kelvarn {

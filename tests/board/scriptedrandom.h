@@ -3,7 +3,7 @@
 // A random source that hands out the values a test has queued, so that a throw can be played
 // face by face. It remembers every time stirred into it.
 
-#include "board/dice.h"
+#include "core/randomsource.h"
 
 #include <QList>
 

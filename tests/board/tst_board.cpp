@@ -1,7 +1,7 @@
 #include "board/board.h"
 
-#include "art/fatal.h"
 #include "board/boardgame.h"
+#include "core/runtimeerror.h"
 
 #include <QSignalSpy>
 #include <QTest>

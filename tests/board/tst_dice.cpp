@@ -1,4 +1,5 @@
 #include "board/dice.h"
+#include "core/randomsource.h"
 
 #include <QTest>
 

@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "board/dice.h"
+#include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 #include "support/manualclock.h"
 

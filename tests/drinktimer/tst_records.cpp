@@ -1,4 +1,4 @@
-#include "art/fatal.h"
+#include "core/runtimeerror.h"
 #include "drinktimer/records.h"
 #include "drinktimer/stopwatch.h"
 #include "scoreboard/scoreboard.h"

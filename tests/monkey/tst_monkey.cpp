@@ -6,8 +6,8 @@
 // KELVARN_MONKEY_EVENTS sets the number of events (default 20000), KELVARN_MONKEY_SEED the seed.
 
 #include "art/controls.h"
-#include "art/fatal.h"
-#include "board/dice.h"
+#include "core/randomsource.h"
+#include "core/runtimeerror.h"
 #include "support/manualclock.h"
 #include "gamerules.h"
 

@@ -16,8 +16,8 @@
 // throw in four; for the drink timer's round trips the dice always fall on three sixes, which the
 // next player drinks.
 
-#include "art/fatal.h"
-#include "board/dice.h"
+#include "core/randomsource.h"
+#include "core/runtimeerror.h"
 #include "support/manualclock.h"
 #include "gamerules.h"
 

@@ -4,7 +4,7 @@
 // that moves only when told, and helpers that click as a player clicks.
 
 #include "art/controls.h"
-#include "board/dice.h"
+#include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 #include "support/manualclock.h"
 #include "windows/navigator.h"

@@ -2,7 +2,7 @@
 
 // A clock that moves only when the test moves it.
 
-#include "scoreboard/clock.h"
+#include "core/clock.h"
 
 #include <QtGlobal>
 

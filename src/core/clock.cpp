@@ -1,4 +1,4 @@
-#include "scoreboard/clock.h"
+#include "core/clock.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

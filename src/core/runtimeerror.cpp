@@ -1,4 +1,4 @@
-#include "art/fatal.h"
+#include "core/runtimeerror.h"
 
 #include <QApplication>
 #include <QMessageBox>
