@@ -1,3 +1,4 @@
+#include "art/errorbox.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
 #include "core/clock.h"
@@ -91,6 +92,8 @@ int main(int argc, char* argv[])
     toolkitHandler = qInstallMessageHandler(duringStart);
     QApplication app(argc, argv);
     displayOpened();
+    // From here on a run-time error in the logic is shown to the player in a box.
+    kelvarn::art::installErrorBox();
     QApplication::setApplicationName(QStringLiteral("Kelvarn"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("de.kelvarn.Kelvarn"));

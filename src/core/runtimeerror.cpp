@@ -1,10 +1,8 @@
 #include "core/runtimeerror.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace kelvarn {
 
@@ -26,8 +24,9 @@ void runtimeError(const QString& message)
     if (handler())
         handler()(message);
     std::fprintf(stderr, "kelvarn: %s\n", qPrintable(message));
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, QStringLiteral("Kelvarn"), QStringLiteral("Laufzeitfehler: ") + message);
+    std::fflush(stderr);
+    // The code that reported the error cannot go on (it has no value to go on with), so the
+    // program ends here, whatever the handler did.
     std::exit(EXIT_FAILURE);
 }
 

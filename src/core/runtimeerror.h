@@ -1,7 +1,8 @@
 #pragma once
 
 // A run-time error (a number that cannot be read, an overflow, an index out of range) ends the
-// game with an error message. This is the one place that does it.
+// game. The logic reports it here and knows nothing of how it is shown: the program with windows
+// installs a handler that tells the player, tests install one that throws.
 
 #include <QString>
 
@@ -9,10 +10,11 @@
 
 namespace kelvarn {
 
+// Calls the installed handler, which may throw (tests) but never comes back into the game; once
+// it returns, or without one, the message goes to stderr and the program ends with a failure.
 [[noreturn]] void runtimeError(const QString& message);
 
-// Tests replace the message box and the exit by a handler of their own, which must not return
-// (it throws). Returns the previous handler.
+// Returns the previous handler.
 using RuntimeErrorHandler = std::function<void(const QString&)>;
 RuntimeErrorHandler setRuntimeErrorHandler(RuntimeErrorHandler handler);
 
