@@ -21,5 +21,5 @@ foreach(entry ${KELVARN_FONT_FILES})
 endforeach()
 
 # On a static library Qt links the resource as an object library into everything that links
-# kelvarn_core, so the fonts are registered in the game, the tests and the tools alike.
-qt_add_resources(kelvarn_core kelvarn_fonts PREFIX "/kelvarn/fonts" FILES ${kelvarn_font_paths})
+# kelvarn_ui, so the fonts are registered in the game, the tests and the tools alike.
+qt_add_resources(kelvarn_ui kelvarn_fonts PREFIX "/kelvarn/fonts" FILES ${kelvarn_font_paths})
