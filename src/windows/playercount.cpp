@@ -28,4 +28,14 @@ QString playerCountText(int count, const QLocale& locale)
     return formatNumber(static_cast<double>(count), locale);
 }
 
+std::optional<int> enterPlayerCount(Scoreboard& scoreboard, QStringView typed)
+{
+    const auto count = readPlayerCount(typed, scoreboard.locale());
+    if (!count)
+        return std::nullopt;
+    scoreboard.setText(Scoreboard::Field::AnzSpieler, playerCountText(*count, scoreboard.locale()));
+    scoreboard.setText(Scoreboard::Field::onLine, QStringLiteral("1"));
+    return count;
+}
+
 } // namespace kelvarn

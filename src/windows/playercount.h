@@ -1,8 +1,9 @@
 #pragma once
 
-// Reading the number of players typed on the welcome window.
+// Reading the number of players typed on the welcome window, and what its Ok writes.
 
 #include "board/boardstate.h"
+#include "scoreboard/scoreboard.h"
 
 #include <QLocale>
 #include <QString>
@@ -22,5 +23,9 @@ std::optional<int> readPlayerCount(QStringView typed, const QLocale& locale);
 // The accepted count as the scoreboard holds it: a whole floating number written by the
 // floating-number rule, so "1" to "20".
 QString playerCountText(int count, const QLocale& locale);
+
+// The welcome window's Ok: an accepted count goes into AnzSpieler, and onLine to "1" marks the
+// game as started; a rejected entry writes nothing. Read by the scoreboard's locale.
+std::optional<int> enterPlayerCount(Scoreboard& scoreboard, QStringView typed);
 
 } // namespace kelvarn

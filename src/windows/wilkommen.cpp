@@ -74,8 +74,7 @@ void Wilkommen::clickOk()
     if (!isVisible())
         return;
     const QString typed = findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->text();
-    const auto count = readPlayerCount(typed, m_scoreboard.locale());
-    if (!count) {
+    if (!enterPlayerCount(m_scoreboard, typed)) {
         auto* fehler = findChild<TextLabel*>(QStringLiteral("fehler"));
         fehler->setVisible(true);
         // A screen reader says it with the focus, on Ok now and on the box when the player goes
@@ -84,8 +83,6 @@ void Wilkommen::clickOk()
         findChild<QPushButton*>(QStringLiteral("Ok"))->setAccessibleDescription(fehler->text());
         return;
     }
-    m_scoreboard.setText(Scoreboard::Field::AnzSpieler, playerCountText(*count, m_scoreboard.locale()));
-    m_scoreboard.setText(Scoreboard::Field::onLine, QStringLiteral("1"));
     Q_EMIT playerCountAccepted();
 }
 

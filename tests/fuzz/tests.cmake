@@ -57,10 +57,10 @@ else()
     COMMAND ${CMAKE_COMMAND} -DMODE=run -DFUZZER=${fuzz_build}/fuzz_numbers -DWORK=${fuzz_build}/run-numbers
       -DCORPUS=${fuzz_source}/corpus -DDICT=${fuzz_source}/numbers.dict -DRUNS=200000 -DLONG_INPUTS=ON
       -P ${fuzz_script})
-  # The welcome window's Ok: fewer inputs, each builds a window.
+  # The welcome window's Ok in plain logic: the count it accepts and what it writes.
   add_test(NAME fuzz/wilkommen
     COMMAND ${CMAKE_COMMAND} -DMODE=run -DFUZZER=${fuzz_build}/fuzz_wilkommen -DWORK=${fuzz_build}/run-wilkommen
-      -DCORPUS=${fuzz_source}/corpus -DDICT=${fuzz_source}/numbers.dict -DRUNS=20000 -DLONG_INPUTS=OFF
+      -DCORPUS=${fuzz_source}/corpus -DDICT=${fuzz_source}/numbers.dict -DRUNS=100000 -DLONG_INPUTS=OFF
       -P ${fuzz_script})
   set_tests_properties(fuzz/numbers fuzz/wilkommen PROPERTIES
     FIXTURES_REQUIRED kelvarn_fuzzers ENVIRONMENT "${fuzz_environment}" TIMEOUT 600)

@@ -1,8 +1,10 @@
 // The fuzzers' seed corpus and a fixed-seed stream of texts built from the pieces of numbers,
 // judged by the fuzzers' own rules, in the ordinary build: the rules hold wherever the suite
-// runs, with or without clang.
+// runs, with or without clang. The welcome window's Ok is judged here twice: in plain logic, as
+// its fuzzer does, and on the real window.
 
 #include "numberchecks.h"
+#include "playercountcheck.h"
 #include "wilkommencheck.h"
 
 #include <QDir>
@@ -55,6 +57,8 @@ void TestCorpus::seeds()
         const auto broken = fuzz::checkNumber(text);
         QVERIFY2(!broken, qPrintable(broken.value_or(QString())));
         for (const auto& nl : fuzz::numberLocales()) {
+            const auto entered = fuzz::checkPlayerCountEntry(text, nl.locale);
+            QVERIFY2(!entered, qPrintable(entered.value_or(QString())));
             const auto wrong = fuzz::checkWelcomeOk(text, nl.locale);
             QVERIFY2(!wrong, qPrintable(wrong.value_or(QString())));
         }
@@ -86,6 +90,9 @@ void TestCorpus::generated()
             text += pieces.at(random.bounded(pieces.size()));
         const auto broken = fuzz::checkNumber(text);
         QVERIFY2(!broken, qPrintable(broken.value_or(QString())));
+        const auto& entryLocale = fuzz::numberLocales()[std::size_t(i) % fuzz::numberLocales().size()].locale;
+        const auto entered = fuzz::checkPlayerCountEntry(text, entryLocale);
+        QVERIFY2(!entered, qPrintable(entered.value_or(QString())));
         // A window for every tenth: building one costs more than all the readers together.
         if (i % 10 == 0) {
             const auto& locale = fuzz::numberLocales()[std::size_t(i / 10) % fuzz::numberLocales().size()].locale;
