@@ -1,0 +1,45 @@
+# Run as a script (cmake -P) by logic/includes: fails when a source of kelvarn_logic included,
+# directly or through another header, anything of Qt Gui or Qt Widgets.
+
+set(lists "")
+file(GLOB_RECURSE depfiles "${OBJECT_DIR}/*.o.d")
+if(depfiles)
+  foreach(depfile ${depfiles})
+    file(READ ${depfile} text)
+    list(APPEND lists "${text}")
+  endforeach()
+elseif(GENERATOR MATCHES "Ninja")
+  # Ninja keeps the lists in its own log instead of beside the objects.
+  execute_process(COMMAND ${MAKE_PROGRAM} -C ${BUILD_DIR} -t deps OUTPUT_VARIABLE text RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "ninja -t deps failed")
+  endif()
+  string(REPLACE ";" "\\;" text "${text}")
+  string(REGEX REPLACE "\n\n+" ";" blocks "${text}")
+  foreach(block ${blocks})
+    if(block MATCHES "kelvarn_logic\\.dir/")
+      list(APPEND lists "${block}")
+    endif()
+  endforeach()
+endif()
+
+list(LENGTH lists checked)
+# At least one list for each source of the logic: fewer means the build has not run, and
+# nothing would have been checked.
+if(checked LESS SOURCES)
+  message(FATAL_ERROR "found dependency lists for ${checked} objects of the logic's ${SOURCES} sources in ${OBJECT_DIR}: build first")
+endif()
+
+set(offending "")
+foreach(text ${lists})
+  string(REGEX MATCH "^[^:]*" object "${text}")
+  string(REGEX MATCHALL "[^ \t\n\\\\]*/Qt(Gui|Widgets|OpenGL|PrintSupport)/[^ \t\n\\\\]*" headers "${text}")
+  foreach(header ${headers})
+    list(APPEND offending "${object}: ${header}")
+  endforeach()
+endforeach()
+if(offending)
+  list(JOIN offending "\n  " shown)
+  message(FATAL_ERROR "the logic includes what only the user interface may:\n  ${shown}")
+endif()
+message(STATUS "${checked} objects of the logic include Qt Core alone")
