@@ -13,17 +13,19 @@ namespace kelvarn {
 using Field = Scoreboard::Field;
 
 namespace {
-// A window unloads itself as the last step of its own handler: it is discarded once that
-// handler has returned, never under its own feet.
-template<typename Window>
-void discard(QPointer<Window>& window)
-{
-    if (window) {
-        window->hide();
-        window->deleteLater();
+// A window the navigator has let go, kept until the event loop deletes it or, sooner, until the
+// navigator, its parent, ends.
+class LetGoWindow final : public QObject {
+public:
+    LetGoWindow(art::GameWindow* window, QObject* navigator)
+        : QObject(navigator)
+        , m_window(window)
+    {
     }
-    window = nullptr;
-}
+
+private:
+    std::unique_ptr<art::GameWindow> m_window;
+};
 
 // Every move starts from the window the player sees. A click that arrives twice, or late on a
 // window that a move has just hidden, finds its window not shown and moves nothing.
@@ -33,6 +35,13 @@ bool isShown(const QWidget* window)
 }
 } // namespace
 
+void Navigator::LetGo::operator()(art::GameWindow* window) const
+{
+    Q_ASSERT(navigator);
+    window->hide();
+    (new LetGoWindow(window, navigator))->deleteLater();
+}
+
 Navigator::Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings)
     : m_scoreboard(scoreboard)
     , m_clock(clock)
@@ -41,38 +50,35 @@ Navigator::Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
 {
 }
 
-Navigator::~Navigator()
-{
-    delete m_wilkommen.data();
-    delete m_bierometer.data();
-    delete m_strafe.data();
-    delete m_regeln.data();
-}
-
 void Navigator::start()
 {
     if (m_wilkommen || m_eigenschaften)
         return;
-    m_wilkommen = new Wilkommen(m_scoreboard);
+    m_wilkommen = load<Wilkommen>(m_scoreboard);
     // Loading the welcome window loads the statistics window, hidden, with the record's first texts.
-    m_eigenschaften = std::make_unique<Eigenschaften>(m_scoreboard);
+    m_eigenschaften = load<Eigenschaften>(m_scoreboard);
     watchClose(m_eigenschaften.get());
     connect(m_eigenschaften.get(), &Eigenschaften::okClicked, this, &Navigator::leaveStatistics);
 
-    watchClose(m_wilkommen);
-    connect(m_wilkommen, &Wilkommen::playerCountAccepted, this, &Navigator::acceptPlayerCount);
-    connect(m_wilkommen, &Wilkommen::rulesRequested, this, [this] { openRules(m_wilkommen); });
-    connect(m_wilkommen, &Wilkommen::endRequested, this, &Navigator::endRequested);
-    showWindow(m_wilkommen);
+    Wilkommen* welcome = m_wilkommen.get();
+    watchClose(welcome);
+    connect(welcome, &Wilkommen::playerCountAccepted, this, &Navigator::acceptPlayerCount);
+    connect(welcome, &Wilkommen::rulesRequested, this, [this] { openRules(m_wilkommen.get()); });
+    connect(welcome, &Wilkommen::endRequested, this, &Navigator::endRequested);
+    showWindow(welcome);
+}
+
+std::array<art::GameWindow*, 6> Navigator::windows() const
+{
+    return { m_wilkommen.get(), m_spielfeld.get(), m_eigenschaften.get(), m_bierometer.get(), m_strafe.get(),
+        m_regeln.get() };
 }
 
 art::GameWindow* Navigator::visibleWindow() const
 {
-    const art::GameWindow* windows[] = { m_wilkommen, m_spielfeld.get(), m_eigenschaften.get(),
-        m_bierometer, m_strafe, m_regeln };
-    for (const auto* window : windows)
-        if (window && window->isVisible())
-            return const_cast<art::GameWindow*>(window);
+    for (art::GameWindow* window : windows())
+        if (isShown(window))
+            return window;
     return nullptr;
 }
 
@@ -92,11 +98,11 @@ void Navigator::acceptPlayerCount()
 {
     // The board's first showing creates it, and creating it starts the one game of this run
     // with the count just written.
-    if (m_spielfeld || !isShown(m_wilkommen))
+    if (m_spielfeld || !isShown(m_wilkommen.get()))
         return;
     Spielfeld::Timings timings;
     timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
-    m_spielfeld = std::make_unique<Spielfeld>(m_scoreboard, m_clock, m_random, timings);
+    m_spielfeld = load<Spielfeld>(m_scoreboard, m_clock, m_random, timings);
     Spielfeld* board = m_spielfeld.get();
     watchClose(board);
     connect(board, &Spielfeld::rulesRequested, this, [this] { openRules(m_spielfeld.get()); });
@@ -105,7 +111,7 @@ void Navigator::acceptPlayerCount()
     connect(board, &Spielfeld::penaltyDue, this, &Navigator::openPenalty);
     connect(board, &Spielfeld::endRequested, this, &Navigator::endRequested);
     showWindow(board);
-    discard(m_wilkommen);
+    m_wilkommen.reset();
 }
 
 void Navigator::openRules(art::GameWindow* from)
@@ -113,23 +119,23 @@ void Navigator::openRules(art::GameWindow* from)
     if (m_regeln || !isShown(from))
         return;
     from->hide();
-    m_regeln = new Regeln();
-    watchClose(m_regeln);
-    connect(m_regeln, &Regeln::okClicked, this, &Navigator::leaveRules);
-    showWindow(m_regeln);
+    m_regeln = load<Regeln>();
+    watchClose(m_regeln.get());
+    connect(m_regeln.get(), &Regeln::okClicked, this, &Navigator::leaveRules);
+    showWindow(m_regeln.get());
 }
 
 void Navigator::leaveRules()
 {
-    if (!isShown(m_regeln))
+    if (!isShown(m_regeln.get()))
         return;
     // The rules were opened from the board once the game runs, from the welcome window before.
     art::GameWindow* back = m_scoreboard.number(Field::onLine) == 1 ? static_cast<art::GameWindow*>(m_spielfeld.get())
-                                                                      : static_cast<art::GameWindow*>(m_wilkommen);
+                                                                      : static_cast<art::GameWindow*>(m_wilkommen.get());
     if (!back)
         return;
     showWindow(back);
-    discard(m_regeln);
+    m_regeln.reset();
 }
 
 void Navigator::openStatistics()
@@ -154,39 +160,39 @@ void Navigator::openDrinkTimer()
         return;
     Bierometer::Timings timings;
     timings.intervalMs = m_timings.drinkIntervalMs.value_or(timings.intervalMs);
-    m_bierometer = new Bierometer(m_scoreboard, m_clock, timings);
-    watchClose(m_bierometer);
-    connect(m_bierometer, &Bierometer::closed, this, &Navigator::leaveDrinkTimer);
-    showWindow(m_bierometer);
+    m_bierometer = load<Bierometer>(m_scoreboard, m_clock, timings);
+    watchClose(m_bierometer.get());
+    connect(m_bierometer.get(), &Bierometer::closed, this, &Navigator::leaveDrinkTimer);
+    showWindow(m_bierometer.get());
     m_spielfeld->hide();
 }
 
 void Navigator::leaveDrinkTimer()
 {
-    if (!isShown(m_bierometer))
+    if (!isShown(m_bierometer.get()))
         return;
     showWindow(m_spielfeld.get());
     m_spielfeld->enableAusgefuehrt();
-    discard(m_bierometer);
+    m_bierometer.reset();
 }
 
 void Navigator::openPenalty()
 {
     if (m_strafe || !isShown(m_spielfeld.get()))
         return;
-    m_strafe = new Strafe(m_scoreboard);
-    watchClose(m_strafe);
-    connect(m_strafe, &Strafe::okClicked, this, &Navigator::leavePenalty);
-    showWindow(m_strafe);
+    m_strafe = load<Strafe>(m_scoreboard);
+    watchClose(m_strafe.get());
+    connect(m_strafe.get(), &Strafe::okClicked, this, &Navigator::leavePenalty);
+    showWindow(m_strafe.get());
     m_spielfeld->hide();
 }
 
 void Navigator::leavePenalty()
 {
-    if (!isShown(m_strafe))
+    if (!isShown(m_strafe.get()))
         return;
     showWindow(m_spielfeld.get());
-    discard(m_strafe);
+    m_strafe.reset();
 }
 
 } // namespace kelvarn

@@ -13,10 +13,11 @@
 #include "windows/wilkommen.h"
 
 #include <QObject>
-#include <QPointer>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kelvarn {
 
@@ -32,7 +33,6 @@ class Navigator final : public QObject {
 public:
     using Timings = NavigatorTimings;
     Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {});
-    ~Navigator() override;
 
     // Loads the welcome window (and with it the statistics window, hidden) and shows it.
     void start();
@@ -40,12 +40,14 @@ public:
     Scoreboard& scoreboard() { return m_scoreboard; }
 
     // The windows as they exist now; a window that is not loaded is null.
-    Wilkommen* wilkommen() const { return m_wilkommen; }
+    Wilkommen* wilkommen() const { return m_wilkommen.get(); }
     Spielfeld* spielfeld() const { return m_spielfeld.get(); }
     Eigenschaften* eigenschaften() const { return m_eigenschaften.get(); }
-    Bierometer* bierometer() const { return m_bierometer; }
-    Strafe* strafe() const { return m_strafe; }
-    Regeln* regeln() const { return m_regeln; }
+    Bierometer* bierometer() const { return m_bierometer.get(); }
+    Strafe* strafe() const { return m_strafe.get(); }
+    Regeln* regeln() const { return m_regeln.get(); }
+    // All six in the order above, those not loaded as null.
+    std::array<art::GameWindow*, 6> windows() const;
 
     // The window that is visible now (null only once the game has ended).
     art::GameWindow* visibleWindow() const;
@@ -55,6 +57,34 @@ Q_SIGNALS:
     void endRequested();
 
 private:
+    // How the navigator holds every window. Letting one go (a move discarding it, or the end of
+    // the navigator) hides it at once and deletes it once control is back in the event loop: a
+    // move discards a window from inside that window's own handler (the click on its Ok is still
+    // being handled), which must not be deleted under its own feet. A window still waiting when
+    // the navigator ends is deleted with the navigator, so that no window outlives the
+    // scoreboard, clock and dice it was built on.
+    struct LetGo {
+        // Constructors of their own rather than a member initialiser: a nested class counts as
+        // default-constructible only with them, and unique_ptr asks before Navigator is complete.
+        LetGo() noexcept
+            : navigator(nullptr)
+        {
+        }
+        explicit LetGo(Navigator* owner) noexcept
+            : navigator(owner)
+        {
+        }
+        void operator()(art::GameWindow* window) const;
+        Navigator* navigator;
+    };
+    template<typename Window>
+    using Owned = std::unique_ptr<Window, LetGo>;
+    template<typename Window, typename... Args>
+    Owned<Window> load(Args&&... args)
+    {
+        return Owned<Window>(new Window(std::forward<Args>(args)...), LetGo(this));
+    }
+
     void showWindow(art::GameWindow* window);
     void watchClose(art::GameWindow* window);
 
@@ -73,12 +103,14 @@ private:
     RandomSource& m_random;
     Timings m_timings;
 
-    std::unique_ptr<Eigenschaften> m_eigenschaften;
-    std::unique_ptr<Spielfeld> m_spielfeld;
-    QPointer<Wilkommen> m_wilkommen;
-    QPointer<Bierometer> m_bierometer;
-    QPointer<Strafe> m_strafe;
-    QPointer<Regeln> m_regeln;
+    // The board and the statistics live for the run; the others are loaded anew each time they
+    // are shown and let go when they are left.
+    Owned<Wilkommen> m_wilkommen;
+    Owned<Spielfeld> m_spielfeld;
+    Owned<Eigenschaften> m_eigenschaften;
+    Owned<Bierometer> m_bierometer;
+    Owned<Strafe> m_strafe;
+    Owned<Regeln> m_regeln;
 };
 
 } // namespace kelvarn
