@@ -147,11 +147,9 @@ int main(int argc, char* argv[])
     auto* wurf = board.findChild<QPushButton*>(QStringLiteral("cmdWURF"));
     auto* ausgefuehrt = board.findChild<QPushButton*>(QString::fromUtf16(u"Ausgeführt"));
     auto* messen = board.findChild<QPushButton*>(QStringLiteral("Messen"));
-    std::array<QTimer*, 3> timers {};
-    for (int die = 1; die <= 3; ++die)
-        timers[std::size_t(die - 1)] = board.findChild<QTimer*>(QStringLiteral("Wurf%1").arg(die));
-    if (!wurf || !ausgefuehrt || !messen || std::find(timers.begin(), timers.end(), nullptr) != timers.end()) {
-        std::fprintf(stderr, "dice_cadence: the board window lacks cmdWURF, Ausgeführt, Messen or Wurf1..3\n");
+    const std::array<QTimer*, 3> timers { &board.dieTimer(1), &board.dieTimer(2), &board.dieTimer(3) };
+    if (!wurf || !ausgefuehrt || !messen) {
+        std::fprintf(stderr, "dice_cadence: the board window lacks cmdWURF, Ausgeführt or Messen\n");
         return 1;
     }
     std::copy(timers.begin(), timers.end(), app.timers.begin());

@@ -187,6 +187,7 @@ GameWindow::GameWindow(const QString& objectName, const QString& title, QSize si
     setFont(sans(8.25, false));
     // Tool windows keep the game out of the task bar, but the last one closing would not end it.
     setAttribute(Qt::WA_QuitOnClose, false);
+    m_putBack.setParent(this);
     m_putBack.setSingleShot(true);
     connect(&m_putBack, &QTimer::timeout, this, &GameWindow::putBack);
 }

@@ -57,6 +57,10 @@ private:
     void putBack();
 
     QSize m_size;
+    // Every timer of a game window, here and in the windows built on this class, is a member of
+    // the window, which gives it its lifetime, and has the window as its QObject parent, so that
+    // code that knows only the window (the run-time error box, which stops them all) reaches
+    // every one. Tests reach a given timer through its window's accessor, never by name.
     QTimer m_putBack;
     QElapsedTimer m_sinceDisplaced;
     int m_putBacksInBurst { 0 };

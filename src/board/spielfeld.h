@@ -40,6 +40,10 @@ public:
     // The drink timer has closed: the turn can be completed.
     void enableAusgefuehrt();
 
+    // The timer of die 1, 2 or 3, which the board starts and stops as its model says; for tests
+    // and benchmarks that tick it by hand or time it.
+    QTimer& dieTimer(int die) { return m_wurf.at(std::size_t(die - 1)); }
+
 Q_SIGNALS:
     void rulesRequested();
     // The standings have been recomputed; the statistics are to be shown.
@@ -57,6 +61,7 @@ private:
     void showState();
 
     Board m_board;
+    // Like every timer of a game window: a member, with the window as its parent (see GameWindow).
     std::array<QTimer, 3> m_wurf;
 
     // The controls a tick or a click changes, found once: cmdWURF, Ausgeführt, Messen; the three

@@ -32,6 +32,8 @@ public:
     Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings = {});
 
     Stopwatch& stopwatch() { return m_stopwatch; }
+    // The counter that drives the stopwatch while it runs; for tests that tick it by hand.
+    QTimer& zaehler() { return m_zaehler; }
 
 Q_SIGNALS:
     // Ok (records updated) or Abbrechen (records untouched): back to the board.
@@ -46,6 +48,7 @@ private:
 
     Scoreboard& m_scoreboard;
     Stopwatch m_stopwatch;
+    // Like every timer of a game window: a member, with the window as its parent (see GameWindow).
     QTimer m_zaehler;
 
     // Found once: the time, the drinker, and Start, Stopp, Ok, Abbrechen in their keyboard order.

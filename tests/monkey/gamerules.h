@@ -48,13 +48,13 @@ inline std::vector<QWidget*> gameWindows(const Navigator& navigator)
 inline std::vector<QTimer*> runningGameTimers(const Navigator& navigator)
 {
     std::vector<QTimer*> timers;
-    if (const Spielfeld* board = navigator.spielfeld())
-        for (const char* name : { "Wurf1", "Wurf2", "Wurf3" })
-            if (auto* timer = board->findChild<QTimer*>(QLatin1String(name), Qt::FindDirectChildrenOnly); timer && timer->isActive())
-                timers.push_back(timer);
-    if (const Bierometer* drink = navigator.bierometer())
-        if (auto* timer = drink->findChild<QTimer*>(QStringLiteral("Zähler"), Qt::FindDirectChildrenOnly); timer && timer->isActive())
-            timers.push_back(timer);
+    if (Spielfeld* board = navigator.spielfeld())
+        for (int die = 1; die <= 3; ++die)
+            if (QTimer& timer = board->dieTimer(die); timer.isActive())
+                timers.push_back(&timer);
+    if (Bierometer* drink = navigator.bierometer())
+        if (QTimer& timer = drink->zaehler(); timer.isActive())
+            timers.push_back(&timer);
     return timers;
 }
 

@@ -248,11 +248,10 @@ void TestTransient::startGame()
     click(welcome, "Ok");
     settleAndCheck();
     expectVisible(m_navigator->spielfeld(), "Spielfeld");
-    for (int die = 0; die < 3; ++die) {
-        m_dieTimers[die] = m_navigator->spielfeld()->findChild<QTimer*>(
-            QStringLiteral("Wurf%1").arg(die + 1), Qt::FindDirectChildrenOnly);
-        QVERIFY(m_dieTimers[die]);
-    }
+    Spielfeld* board = m_navigator->spielfeld();
+    QVERIFY(board);
+    for (int die = 1; die <= 3; ++die)
+        m_dieTimers[die - 1] = &board->dieTimer(die);
 }
 
 void TestTransient::readRules(QWidget* from, const char* label)
@@ -298,7 +297,7 @@ void TestTransient::timeDrink(bool confirm)
     expectVisible(drink, "Bierometer");
     settleAndCheck();
     click(drink, "Start");
-    auto* counter = drink->findChild<QTimer*>(QStringLiteral("Zähler"), Qt::FindDirectChildrenOnly);
+    QTimer* counter = m_navigator->bierometer() ? &m_navigator->bierometer()->zaehler() : nullptr;
     // A tick every tenth of a second: the game's counter ticks every millisecond, but what it
     // shows changes only with the hundredths, and every tick here shows a new time.
     const int tenths = 3 + (m_drinks * 7) % 10;
