@@ -32,7 +32,8 @@ const QColor midGrey(128, 128, 128);
 const QColor yellow(255, 255, 0);
 const QColor navy(0, 0, 128);
 
-// A box of whole pixels, both ends included, as the catalogue gives the ink of a picture.
+// A box of whole pixels, both ends included: where a picture's lettering is inked (the table
+// `lettering` below gives one per lettering picture).
 struct PixelBox {
     int left;
     int right;
@@ -43,8 +44,9 @@ struct PixelBox {
     [[nodiscard]] QRectF area() const { return { qreal(left), qreal(top), qreal(right - left + 1), qreal(bottom - top + 1) }; }
 };
 
-// Pictures are drawn in catalogue pixels; the painter is scaled for other ratios. At ratio 1
-// nothing is antialiased, so the picture holds nothing but its palette colours.
+// Pictures are drawn in the pixels of their size at ratio 1, the size the table in pictures.h
+// gives them; the painter is scaled for other ratios. At ratio 1 nothing is antialiased, so the
+// picture holds nothing but its palette colours.
 class Canvas final {
 public:
     Canvas(QPainter& painter, qreal ratio)
@@ -117,10 +119,10 @@ QPainterPath textPath(const QString& text, qreal pixelSize, qreal spacing, QFont
     return path;
 }
 
-// The text as an outline whose bounds are exactly the given area. The face is narrower than
-// the lettering the layout was made for, so the missing width is shared between broadening the
-// letters (up to a limit, beyond which blackletter stops looking like itself) and opening the
-// spacing between them.
+// The text as an outline whose bounds are exactly the given area. Set plainly, the blackletter
+// face comes out narrower than the ink boxes of the table `lettering`, so the missing width is
+// shared between broadening the letters (up to a limit, beyond which blackletter stops looking
+// like itself) and opening the spacing between them.
 QPainterPath fittedText(const QString& text, const QRectF& area)
 {
     constexpr qreal size = 100;

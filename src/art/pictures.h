@@ -1,7 +1,8 @@
 #pragma once
 
-// The catalogue of the game's pictures. Every picture is painted by code once, at the screen's
-// device pixel ratio, and then shared: all controls that show a picture hold the same pixmap.
+// The game's pictures, each with its name and size in one table (`catalogue` below). Every
+// picture is painted by code once, at the screen's device pixel ratio, and then shared: all
+// controls that show a picture hold the same pixmap.
 
 #include <QImage>
 #include <QPixmap>
@@ -45,7 +46,7 @@ inline constexpr std::size_t pictureCount = 26;
 
 struct PictureInfo {
     Picture picture;
-    const char16_t* name; // the catalogue name, umlauts included
+    const char16_t* name; // umlauts included; the renderer's file name and the contact sheet's label
     int width;
     int height;
 };
@@ -87,7 +88,8 @@ QSize size(Picture picture);
 Picture dieFace(int pips);
 
 // Paints the picture anew at the given device pixel ratio: an image of size() × ratio pixels
-// whose devicePixelRatio() is the ratio. At ratio 1 it is exactly the catalogue picture.
+// whose devicePixelRatio() is the ratio. At ratio 1 it is painted without antialiasing, in the
+// picture's own colours only.
 QImage render(Picture picture, qreal devicePixelRatio = 1.0);
 
 // The shared pixmap of the picture, painted on first use at the ratio set by
