@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
+#include "support/manualclock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,13 +15,7 @@
 namespace {
 using namespace kelvarn;
 using Field = Scoreboard::Field;
-
-// The clock standing still: what a tick costs without reading the time of day.
-class StillClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 12 * 3600.0; }
-    std::int64_t monotonicMs() const override { return 0; }
-};
+using test::ManualClock;
 
 struct Table {
     explicit Table(int players, Clock& clock = SystemClock::instance())
@@ -64,7 +59,8 @@ BENCHMARK(wholeTurn)->Arg(1)->Arg(20);
 template<bool stillClock>
 void dieTick(benchmark::State& state)
 {
-    StillClock still;
+    // The clock standing still: what a tick costs without reading the time of day.
+    ManualClock still;
     Table table(4, stillClock ? static_cast<Clock&>(still) : SystemClock::instance());
     table.board.clickWurf();
     for (auto _ : state) {

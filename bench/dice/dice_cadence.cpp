@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -144,9 +145,9 @@ int main(int argc, char* argv[])
     board.show();
     board.present();
 
-    auto* wurf = board.findChild<QPushButton*>(QStringLiteral("cmdWURF"));
-    auto* ausgefuehrt = board.findChild<QPushButton*>(QString::fromUtf16(u"Ausgeführt"));
-    auto* messen = board.findChild<QPushButton*>(QStringLiteral("Messen"));
+    auto* wurf = test::control<QPushButton>(&board, u"cmdWURF");
+    auto* ausgefuehrt = test::control<QPushButton>(&board, u"Ausgeführt");
+    auto* messen = test::control<QPushButton>(&board, u"Messen");
     const std::array<QTimer*, 3> timers { &board.dieTimer(1), &board.dieTimer(2), &board.dieTimer(3) };
     if (!wurf || !ausgefuehrt || !messen) {
         std::fprintf(stderr, "dice_cadence: the board window lacks cmdWURF, Ausgeführt or Messen\n");

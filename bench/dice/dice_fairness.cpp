@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
+#include "support/manualclock.h"
 
 #include <QLocale>
 
@@ -33,12 +34,7 @@
 namespace {
 
 using namespace kelvarn;
-
-class StillClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 12 * 3600.0; }
-    std::int64_t monotonicMs() const override { return 0; }
-};
+using test::ManualClock;
 
 struct Counts {
     std::array<std::int64_t, rules.size()> rule {};
@@ -79,7 +75,7 @@ std::uint64_t splitmix(std::uint64_t x)
 
 Counts play(std::uint64_t seed, std::int64_t throws)
 {
-    StillClock clock;
+    ManualClock clock;
     Scoreboard scoreboard { QLocale::c() };
     scoreboard.setInteger(Scoreboard::Field::AnzSpieler, 4);
     DiceGenerator generator(seed);

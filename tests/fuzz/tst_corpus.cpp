@@ -5,6 +5,7 @@
 
 #include "numberchecks.h"
 #include "playercountcheck.h"
+#include "support/quietstacking.h"
 #include "wilkommencheck.h"
 
 #include <QDir>
@@ -27,11 +28,7 @@ private Q_SLOTS:
 
 void TestCorpus::initTestCase()
 {
-    static QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message != u"This plugin does not support raise()")
-                previous(type, context, message);
-        });
+    kelvarn::test::quietOffscreenStacking();
 }
 
 void TestCorpus::seeds_data()

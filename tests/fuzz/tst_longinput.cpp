@@ -2,6 +2,7 @@
 // count right, and takes time in proportion to the length of the text.
 
 #include "scoreboard/scoreboard.h"
+#include "support/quietstacking.h"
 #include "windows/wilkommen.h"
 
 #include <QClipboard>
@@ -125,11 +126,7 @@ private Q_SLOTS:
 
 void TestLongInput::initTestCase()
 {
-    static QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message != u"This plugin does not support raise()")
-                previous(type, context, message);
-        });
+    kelvarn::test::quietOffscreenStacking();
 }
 
 void TestLongInput::read_data()

@@ -9,6 +9,7 @@
 #include "drinktimer/stopwatch.h"
 #include "scoreboard/numbers.h"
 #include "scoreboard/scoreboard.h"
+#include "support/quietstacking.h"
 #include "windows/navigator.h"
 
 #include <QApplication>
@@ -27,22 +28,6 @@
 #include <vector>
 
 namespace kelvarn::test {
-
-// The offscreen platform says at every window shown that it cannot stack windows.
-inline void quietOffscreenStacking()
-{
-    static QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message != u"This plugin does not support raise()")
-                previous(type, context, message);
-        });
-}
-
-inline std::vector<QWidget*> gameWindows(const Navigator& navigator)
-{
-    return { navigator.wilkommen(), navigator.spielfeld(), navigator.eigenschaften(), navigator.bierometer(),
-        navigator.strafe(), navigator.regeln() };
-}
 
 // The die timers of the board and the drink timer's counter, those that run now.
 inline std::vector<QTimer*> runningGameTimers(const Navigator& navigator)
@@ -139,7 +124,7 @@ inline std::optional<QString> brokenGameRule(const Navigator& navigator)
     // Exactly one window visible, and no other top-level widget either (a message box).
     int visible = 0;
     QWidget* shown = nullptr;
-    for (QWidget* window : gameWindows(navigator))
+    for (QWidget* window : navigator.windows())
         if (window && window->isVisible()) {
             ++visible;
             shown = window;

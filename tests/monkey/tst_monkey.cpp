@@ -8,6 +8,7 @@
 #include "art/controls.h"
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
+#include "support/control.h"
 #include "support/manualclock.h"
 #include "gamerules.h"
 
@@ -37,13 +38,13 @@ namespace {
 
 QString label(const QWidget* window, const char* name)
 {
-    auto* l = window->findChild<QLabel*>(QString::fromUtf8(name));
+    auto* l = control<QLabel>(window, name);
     return l ? l->text() : QStringLiteral("(missing)");
 }
 
 bool enabled(const QWidget* window, const char* name)
 {
-    auto* b = window->findChild<QPushButton*>(QString::fromUtf8(name));
+    auto* b = control<QPushButton>(window, name);
     return b && b->isEnabled();
 }
 

@@ -18,6 +18,7 @@
 
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
+#include "support/control.h"
 #include "support/manualclock.h"
 #include "gamerules.h"
 
@@ -112,11 +113,6 @@ Footprint footprint()
 std::size_t growth(std::size_t from, std::size_t to)
 {
     return to > from ? to - from : 0;
-}
-
-QWidget* control(const QWidget* window, const char* name)
-{
-    return window ? window->findChild<QWidget*>(QString::fromUtf8(name)) : nullptr;
 }
 
 // Dice that always fall on six: every throw is three sixes, and the next player drinks.

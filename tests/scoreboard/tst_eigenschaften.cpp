@@ -1,6 +1,7 @@
 #include "art/controls.h"
 #include "scoreboard/eigenschaften.h"
 #include "scoreboard/scoreboard.h"
+#include "support/control.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,7 @@ private Q_SLOTS:
 namespace {
 QLabel* label(const QWidget& window, const char* name)
 {
-    return window.findChild<QLabel*>(QLatin1String(name));
+    return kelvarn::test::control<QLabel>(&window, name);
 }
 } // namespace
 

@@ -6,7 +6,9 @@
 #include "art/controls.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
+#include "support/control.h"
 #include "support/manualclock.h"
+#include "support/quietstacking.h"
 #include "windows/navigator.h"
 
 #include <QElapsedTimer>
@@ -30,20 +32,11 @@ struct GameFixture {
         navigator.start();
     }
 
-    // The offscreen platform has no window stacking and says so at every window shown.
-    static void quietOffscreenStacking()
-    {
-        static QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-                if (message != u"This plugin does not support raise()")
-                    previous(type, context, message);
-            });
-    }
-
+    // The lookup of support/control.h, under the name the window tests use.
     template<typename T = QWidget>
-    static T* control(const QWidget* window, const char16_t* name)
+    static T* control(const QWidget* window, QAnyStringView name)
     {
-        return window ? window->findChild<T*>(QString::fromUtf16(name)) : nullptr;
+        return test::control<T>(window, name);
     }
 
     static void click(QWidget* control)
@@ -121,8 +114,7 @@ struct GameFixture {
     QList<QWidget*> windows() const
     {
         QList<QWidget*> all;
-        for (QWidget* w : std::initializer_list<QWidget*> { navigator.wilkommen(), navigator.spielfeld(),
-                 navigator.eigenschaften(), navigator.bierometer(), navigator.strafe(), navigator.regeln() })
+        for (QWidget* w : navigator.windows())
             if (w)
                 all.append(w);
         return all;

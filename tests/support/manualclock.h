@@ -25,6 +25,13 @@ public:
     // Sets the time of day alone; the monotonic clock does not follow it.
     void setSecondsSinceMidnight(double seconds) { m_seconds = seconds; }
 
+    // The monotonic clock alone moves on; the time of day, which the dice mix in, stands.
+    void advanceMonotonic(std::int64_t ms)
+    {
+        Q_ASSERT(ms >= 0);
+        m_monotonicMs += ms;
+    }
+
     // Both clocks move on together; the time of day wraps at midnight.
     void advance(std::int64_t ms)
     {

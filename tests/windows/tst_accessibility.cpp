@@ -218,7 +218,7 @@ private Q_SLOTS:
 
 void TestAccessibility::initTestCase()
 {
-    GameFixture::quietOffscreenStacking();
+    quietOffscreenStacking();
 }
 
 void TestAccessibility::readOut_data()

@@ -85,7 +85,7 @@ private:
 
 void TestKeyboard::initTestCase()
 {
-    GameFixture::quietOffscreenStacking();
+    quietOffscreenStacking();
 }
 
 void TestKeyboard::enterPlayers(GameFixture& game, const QString& count)
