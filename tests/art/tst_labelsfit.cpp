@@ -103,7 +103,7 @@ void TestLabelsFit::initTestCase()
 {
     QVERIFY(art::registerFonts());
     m_game = std::make_unique<GameFixture>();
-    m_game->enterPlayers(QStringLiteral("20"));
+    QVERIFY(m_game->enterPlayers(QStringLiteral("20")));
     // Every window of the game, each as it is built; the error label is checked though hidden.
     m_windows << new Wilkommen(m_game->scoreboard) << m_game->navigator.eigenschaften() << new Regeln()
               << m_game->board() << new Bierometer(m_game->scoreboard, m_game->clock) << new Strafe(m_game->scoreboard);

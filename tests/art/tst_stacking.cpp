@@ -32,7 +32,7 @@ void TestStacking::initTestCase()
 {
     QVERIFY(art::registerFonts());
     m_game = std::make_unique<GameFixture>();
-    m_game->enterPlayers(QStringLiteral("20"));
+    QVERIFY(m_game->enterPlayers(QStringLiteral("20")));
     // A welcome window of its own, after a rejected entry, so that its error text is there too.
     auto* welcome = new Wilkommen(m_game->scoreboard);
     welcome->show();

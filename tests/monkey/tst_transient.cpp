@@ -20,6 +20,7 @@
 #include "core/runtimeerror.h"
 #include "support/control.h"
 #include "support/manualclock.h"
+#include "support/require.h"
 #include "gamerules.h"
 
 #include <QLabel>
@@ -146,18 +147,18 @@ private Q_SLOTS:
     void flatOverRoundTrips();
 
 private:
-    // Each step checks itself; the caller stops at the first failure (QTest::currentTestFailed).
-    void click(QWidget* window, const char* name);
-    void expectVisible(const QWidget* window, const char* name);
-    void settleAndCheck();
-    void leave(QPointer<QWidget> window);
-    void roundTrip(Trip trip);
-    void readRules(QWidget* from, const char* label);
-    void readStatistics();
-    void throwDice();
-    void timeDrink(bool confirm);
-    void completeTurn(bool penalty);
-    void startGame();
+    // Each step checks itself and returns whether it got through; its caller ends there too.
+    [[nodiscard]] bool click(QWidget* window, const char* name);
+    [[nodiscard]] bool expectVisible(const QWidget* window, const char* name);
+    [[nodiscard]] bool settleAndCheck();
+    [[nodiscard]] bool leave(QPointer<QWidget> window);
+    [[nodiscard]] bool roundTrip(Trip trip);
+    [[nodiscard]] bool readRules(QWidget* from, const char* label);
+    [[nodiscard]] bool readStatistics();
+    [[nodiscard]] bool throwDice();
+    [[nodiscard]] bool timeDrink(bool confirm);
+    [[nodiscard]] bool completeTurn(bool penalty);
+    [[nodiscard]] bool startGame();
 
     // Each row plays a game of its own, with a record of its own.
     std::unique_ptr<Scoreboard> m_scoreboard;
@@ -205,115 +206,121 @@ void TestTransient::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestTransient::click(QWidget* window, const char* name)
+bool TestTransient::click(QWidget* window, const char* name)
 {
     QWidget* target = control(window, name);
-    QVERIFY2(target && target->isVisible() && target->isEnabled(), name);
+    KELVARN_REQUIRE2(target && target->isVisible() && target->isEnabled(), name);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() / 2));
+    return true;
 }
 
-void TestTransient::expectVisible(const QWidget* window, const char* name)
+bool TestTransient::expectVisible(const QWidget* window, const char* name)
 {
-    QVERIFY2(window && window->isVisible() && m_navigator->visibleWindow() == window, name);
+    KELVARN_REQUIRE2(window && window->isVisible() && m_navigator->visibleWindow() == window, name);
+    return true;
 }
 
 // After every move the window left is discarded. On every tenth round trip the event loop comes
 // round and paints the window shown, and the game's rules still hold.
-void TestTransient::settleAndCheck()
+bool TestTransient::settleAndCheck()
 {
     ++m_moves;
     if (m_trip % paintEvery != 0) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return;
+        return true;
     }
     settle(*m_navigator);
     const auto broken = brokenGameRule(*m_navigator);
-    QVERIFY2(!broken, qPrintable(broken.value_or(QString())));
+    KELVARN_REQUIRE2(!broken, qPrintable(broken.value_or(QString())));
+    return true;
 }
 
-void TestTransient::leave(QPointer<QWidget> window)
+bool TestTransient::leave(QPointer<QWidget> window)
 {
-    settleAndCheck();
-    QVERIFY2(window.isNull(), "a window that was left still exists");
+    KELVARN_REQUIRE(settleAndCheck());
+    KELVARN_REQUIRE2(window.isNull(), "a window that was left still exists");
+    return true;
 }
 
-void TestTransient::startGame()
+bool TestTransient::startGame()
 {
-    QWidget* welcome = m_navigator->wilkommen();
-    qobject_cast<QLineEdit*>(control(welcome, "AnzSpieler"))->setText(QStringLiteral("6"));
-    click(welcome, "Ok");
-    settleAndCheck();
-    expectVisible(m_navigator->spielfeld(), "Spielfeld");
+    auto* entry = control<QLineEdit>(m_navigator->wilkommen(), "AnzSpieler");
+    KELVARN_REQUIRE(entry);
+    entry->setText(QStringLiteral("6"));
+    KELVARN_REQUIRE(click(m_navigator->wilkommen(), "Ok"));
+    KELVARN_REQUIRE(settleAndCheck());
+    KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
     Spielfeld* board = m_navigator->spielfeld();
-    QVERIFY(board);
     for (int die = 1; die <= 3; ++die)
         m_dieTimers[die - 1] = &board->dieTimer(die);
+    return true;
 }
 
-void TestTransient::readRules(QWidget* from, const char* label)
+bool TestTransient::readRules(QWidget* from, const char* label)
 {
-    click(from, label);
+    KELVARN_REQUIRE(click(from, label));
     QPointer<QWidget> rules = m_navigator->regeln();
-    expectVisible(rules, "Regeln");
-    settleAndCheck();
-    click(rules, "Command1");
-    expectVisible(from, "back from the rules");
-    leave(rules);
+    KELVARN_REQUIRE(expectVisible(rules, "Regeln"));
+    KELVARN_REQUIRE(settleAndCheck());
+    KELVARN_REQUIRE(click(rules, "Command1"));
+    KELVARN_REQUIRE(expectVisible(from, "back from the rules"));
+    return leave(rules);
 }
 
-void TestTransient::readStatistics()
+bool TestTransient::readStatistics()
 {
-    click(m_navigator->spielfeld(), "Label1");
-    expectVisible(m_navigator->eigenschaften(), "Eigenschaften");
-    settleAndCheck();
-    click(m_navigator->eigenschaften(), "Ok");
-    expectVisible(m_navigator->spielfeld(), "Spielfeld");
-    settleAndCheck();
+    KELVARN_REQUIRE(click(m_navigator->spielfeld(), "Label1"));
+    KELVARN_REQUIRE(expectVisible(m_navigator->eigenschaften(), "Eigenschaften"));
+    KELVARN_REQUIRE(settleAndCheck());
+    KELVARN_REQUIRE(click(m_navigator->eigenschaften(), "Ok"));
+    KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
+    return settleAndCheck();
 }
 
-void TestTransient::throwDice()
+bool TestTransient::throwDice()
 {
     for (int i = 0; i < 3; ++i)
-        click(m_navigator->spielfeld(), "cmdWURF");
+        KELVARN_REQUIRE(click(m_navigator->spielfeld(), "cmdWURF"));
     for (int ticks = 0; diceRolling(*m_navigator); ++ticks) {
-        QVERIFY2(ticks < 200, "the dice never stop");
+        KELVARN_REQUIRE2(ticks < 200, "the dice never stop");
         for (QTimer* timer : m_dieTimers)
             tick(timer); // a timer that has stopped is left alone
     }
-    settleAndCheck();
+    return settleAndCheck();
 }
 
 // Start, a drink of 0.3 to 1.2 seconds with the counter ticking through it, Stopp, and Ok, which
 // puts the time into the records, or Abbrechen. (The counter steps through every hundredth of a
 // drink; longer drinks would only cost more time.)
-void TestTransient::timeDrink(bool confirm)
+bool TestTransient::timeDrink(bool confirm)
 {
-    click(m_navigator->spielfeld(), "Messen");
+    KELVARN_REQUIRE(click(m_navigator->spielfeld(), "Messen"));
     QPointer<QWidget> drink = m_navigator->bierometer();
-    expectVisible(drink, "Bierometer");
-    settleAndCheck();
-    click(drink, "Start");
+    KELVARN_REQUIRE(expectVisible(drink, "Bierometer"));
+    KELVARN_REQUIRE(settleAndCheck());
+    KELVARN_REQUIRE(click(drink, "Start"));
     QTimer* counter = m_navigator->bierometer() ? &m_navigator->bierometer()->zaehler() : nullptr;
     // A tick every tenth of a second: the game's counter ticks every millisecond, but what it
     // shows changes only with the hundredths, and every tick here shows a new time.
     const int tenths = 3 + (m_drinks * 7) % 10;
     for (int i = 0; i < tenths; ++i) {
         m_clock.advance(100);
-        QVERIFY2(counter && counter->isActive(), "the drink timer's counter does not run");
+        KELVARN_REQUIRE2(counter && counter->isActive(), "the drink timer's counter does not run");
         tick(counter);
         if (i == tenths / 2)
-            settleAndCheck(); // the running time painted
+            KELVARN_REQUIRE(settleAndCheck()); // the running time painted
     }
-    QCOMPARE(qobject_cast<QLabel*>(control(drink, "Zeit"))->text(),
-        Stopwatch::textForTicks(10 * tenths, m_scoreboard->locale()));
-    click(drink, "Stopp");
-    click(drink, confirm ? "Ok" : "Abbrechen");
-    expectVisible(m_navigator->spielfeld(), "Spielfeld");
+    auto* zeit = control<QLabel>(drink, "Zeit");
+    KELVARN_REQUIRE(zeit);
+    KELVARN_REQUIRE_COMPARE(zeit->text(), Stopwatch::textForTicks(10 * tenths, m_scoreboard->locale()));
+    KELVARN_REQUIRE(click(drink, "Stopp"));
+    KELVARN_REQUIRE(click(drink, confirm ? "Ok" : "Abbrechen"));
+    KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
     ++m_drinks;
-    leave(drink);
+    return leave(drink);
 }
 
-void TestTransient::completeTurn(bool penalty)
+bool TestTransient::completeTurn(bool penalty)
 {
     Board& board = m_navigator->spielfeld()->board();
     if (penalty) {
@@ -322,50 +329,42 @@ void TestTransient::completeTurn(bool penalty)
         board.setState(state);
     }
     const std::int64_t turns = board.state().Runde;
-    click(m_navigator->spielfeld(), "Ausgeführt");
-    QCOMPARE(board.state().Runde, turns + 1);
+    KELVARN_REQUIRE(click(m_navigator->spielfeld(), "Ausgeführt"));
+    KELVARN_REQUIRE_COMPARE(board.state().Runde, turns + 1);
     QPointer<QWidget> shown = m_navigator->strafe();
     // The 80th and the 160th turn bring the penalty, in play as in the penalty's round trips.
-    QCOMPARE(bool(shown), turns + 1 == 80 || turns + 1 == 160);
-    if (!shown) {
-        settleAndCheck();
-        return;
-    }
-    expectVisible(shown, "Strafe");
-    settleAndCheck();
-    click(shown, "Image6");
-    expectVisible(m_navigator->spielfeld(), "Spielfeld");
+    KELVARN_REQUIRE_COMPARE(bool(shown), turns + 1 == 80 || turns + 1 == 160);
+    if (!shown)
+        return settleAndCheck();
+    KELVARN_REQUIRE(expectVisible(shown, "Strafe"));
+    KELVARN_REQUIRE(settleAndCheck());
+    KELVARN_REQUIRE(click(shown, "Image6"));
+    KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
     ++m_penalties;
-    leave(shown);
+    return leave(shown);
 }
 
-void TestTransient::roundTrip(Trip trip)
+bool TestTransient::roundTrip(Trip trip)
 {
     switch (trip) {
     case Trip::RulesFromWelcome:
-        readRules(m_navigator->wilkommen(), "Label1");
-        return;
+        return readRules(m_navigator->wilkommen(), "Label1");
     case Trip::RulesFromBoard:
-        readRules(m_navigator->spielfeld(), "Label3");
-        return;
+        return readRules(m_navigator->spielfeld(), "Label3");
     case Trip::Statistics:
-        readStatistics();
-        return;
+        return readStatistics();
     case Trip::DrinkTimer:
     case Trip::Penalty:
     case Trip::WholeTurn:
         break;
     }
-    throwDice();
-    if (QTest::currentTestFailed())
-        return;
+    KELVARN_REQUIRE(throwDice());
     // In whole turns every drink is recorded; the drink timer's round trips leave it by either way.
     if (m_navigator->spielfeld()->board().messenEnabled())
-        timeDrink(trip != Trip::DrinkTimer || m_drinks % 2 == 0);
+        KELVARN_REQUIRE(timeDrink(trip != Trip::DrinkTimer || m_drinks % 2 == 0));
     else
-        QVERIFY2(trip != Trip::DrinkTimer, "three sixes and nobody drinks");
-    if (!QTest::currentTestFailed())
-        completeTurn(trip == Trip::Penalty);
+        KELVARN_REQUIRE2(trip != Trip::DrinkTimer, "three sixes and nobody drinks");
+    return completeTurn(trip == Trip::Penalty);
 }
 
 void TestTransient::flatOverRoundTrips_data()
@@ -383,16 +382,13 @@ void TestTransient::flatOverRoundTrips()
 {
     QFETCH(Trip, trip);
     if (trip != Trip::RulesFromWelcome)
-        startGame();
-    if (QTest::currentTestFailed())
-        return;
+        QVERIFY(startGame());
 
     Footprint baseline;
     for (m_trip = 0; m_trip < warmUp + roundTrips; ++m_trip) {
         if (m_trip == warmUp)
             baseline = footprint();
-        roundTrip(trip);
-        if (QTest::currentTestFailed()) {
+        if (!roundTrip(trip)) {
             qWarning("round trip %d failed", m_trip);
             return;
         }

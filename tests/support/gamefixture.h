@@ -9,6 +9,7 @@
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/quietstacking.h"
+#include "support/require.h"
 #include "windows/navigator.h"
 
 #include <QElapsedTimer>
@@ -39,45 +40,47 @@ struct GameFixture {
         return test::control<T>(window, name);
     }
 
-    static void click(QWidget* control)
+    [[nodiscard]] static bool click(QWidget* control)
     {
-        QVERIFY(control);
+        KELVARN_REQUIRE(control);
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+        return true;
     }
 
-    static void clickButton(const QWidget* window, const char16_t* name)
+    [[nodiscard]] static bool clickButton(const QWidget* window, const char16_t* name)
     {
         auto* button = control<QPushButton>(window, name);
-        QVERIFY2(button, qPrintable(QString::fromUtf16(name)));
-        QVERIFY2(button->isEnabled(), qPrintable(QString::fromUtf16(name)));
-        click(button);
+        KELVARN_REQUIRE2(button, qPrintable(QString::fromUtf16(name)));
+        KELVARN_REQUIRE2(button->isEnabled(), qPrintable(QString::fromUtf16(name)));
+        return click(button);
     }
 
     // Types a count on the welcome window and clicks its Ok.
-    void enterPlayers(const QString& typed)
+    [[nodiscard]] bool enterPlayers(const QString& typed)
     {
         QWidget* welcome = navigator.wilkommen();
-        QVERIFY(welcome);
+        KELVARN_REQUIRE(welcome);
         auto* entry = control<QLineEdit>(welcome, u"AnzSpieler");
-        QVERIFY(entry);
+        KELVARN_REQUIRE(entry);
         entry->setText(typed);
-        clickButton(welcome, u"Ok");
+        return clickButton(welcome, u"Ok");
     }
 
     Spielfeld* board() const { return navigator.spielfeld(); }
 
     // Three clicks on "Würfeln", then the timers run until the throw is judged.
-    void throwDice()
+    [[nodiscard]] bool throwDice()
     {
-        QVERIFY(board());
+        KELVARN_REQUIRE(board());
         for (int i = 0; i < 3; ++i)
-            clickButton(board(), u"cmdWURF");
-        QVERIFY(runUntil([this] { return !board()->board().dieTimerRunning(3); }));
+            KELVARN_REQUIRE(clickButton(board(), u"cmdWURF"));
+        KELVARN_REQUIRE(runUntil([this] { return !board()->board().dieTimerRunning(3); }));
+        return true;
     }
 
     // Lets the timers run (as fast as their intervals allow) until the condition holds.
     template<typename Condition>
-    static bool runUntil(Condition condition, int timeoutMs = 20000)
+    [[nodiscard]] static bool runUntil(Condition condition, int timeoutMs = 20000)
     {
         QElapsedTimer elapsed;
         elapsed.start();
@@ -90,24 +93,24 @@ struct GameFixture {
     }
 
     // Times a drink of the given length on the drink timer and confirms it with Ok.
-    void timeDrink(std::int64_t ms, bool confirm = true)
+    [[nodiscard]] bool timeDrink(std::int64_t ms, bool confirm = true)
     {
-        clickButton(board(), u"Messen");
+        KELVARN_REQUIRE(clickButton(board(), u"Messen"));
         QWidget* timer = navigator.bierometer();
-        QVERIFY(timer);
-        clickButton(timer, u"Start");
+        KELVARN_REQUIRE(timer);
+        KELVARN_REQUIRE(clickButton(timer, u"Start"));
         clock.advance(ms);
-        clickButton(timer, u"Stopp");
-        clickButton(timer, confirm ? u"Ok" : u"Abbrechen");
+        KELVARN_REQUIRE(clickButton(timer, u"Stopp"));
+        return clickButton(timer, confirm ? u"Ok" : u"Abbrechen");
     }
 
     // One whole turn: throw, time a drink if one is due, complete the turn.
-    void playTurn(std::int64_t drinkMs = 3000)
+    [[nodiscard]] bool playTurn(std::int64_t drinkMs = 3000)
     {
-        throwDice();
+        KELVARN_REQUIRE(throwDice());
         if (board()->board().messenEnabled())
-            timeDrink(drinkMs);
-        clickButton(board(), u"Ausgeführt");
+            KELVARN_REQUIRE(timeDrink(drinkMs));
+        return clickButton(board(), u"Ausgeführt");
     }
 
     // The six windows, those that exist.

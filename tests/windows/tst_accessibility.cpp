@@ -107,8 +107,9 @@ struct Stage {
         if (name == u"Wilkommen") {
             window = game.navigator.wilkommen();
         } else if (name == u"Spielfeld") {
-            game.enterPlayers(QStringLiteral("4"));
-            window = game.board();
+            // A failure is recorded; the stage is then left without a window, which ends the test.
+            if (game.enterPlayers(QStringLiteral("4")))
+                window = game.board();
         } else if (name == u"Eigenschaften") {
             window = game.navigator.eigenschaften();
         } else if (name == u"Bierometer") {
@@ -401,6 +402,7 @@ void TestAccessibility::pictureButtons()
     QFETCH(QString, window);
     QFETCH(QStringList, buttons);
     Stage stage(window);
+    QVERIFY(stage.window);
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(stage.window);
 
     const auto found = stage.window->findChildren<art::PictureButton*>();
@@ -440,6 +442,7 @@ void TestAccessibility::decorationIsLeftOut()
     QFETCH(QString, window);
     QFETCH(int, decorativePictures);
     Stage stage(window);
+    QVERIFY(stage.window);
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(stage.window);
 
     int decorative = 0;
@@ -555,6 +558,7 @@ void TestAccessibility::messageTravelsWithTheFocus()
 void TestAccessibility::entryIsLabelled()
 {
     Stage stage(QStringLiteral("Wilkommen"));
+    QVERIFY(stage.window);
     QAccessibleInterface* entry = accessible(stage.window, u"AnzSpieler");
     QCOMPARE(entry->role(), QAccessible::EditableText);
     QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("Anzahl Spieler:"));
@@ -570,7 +574,7 @@ void TestAccessibility::entryIsLabelled()
 
     // A rejected entry is said with the focus, where the player is.
     QCOMPARE(entry->text(QAccessible::Description), QString());
-    stage.game.enterPlayers(QStringLiteral("21"));
+    QVERIFY(stage.game.enterPlayers(QStringLiteral("21")));
     QVERIFY(GameFixture::control(stage.window, u"fehler")->isVisible());
     QCOMPARE(entry->text(QAccessible::Description), QStringLiteral("Eingabe ungültig"));
     QCOMPARE(accessible(stage.window, u"Ok")->text(QAccessible::Description), QStringLiteral("Eingabe ungültig"));
@@ -580,6 +584,7 @@ void TestAccessibility::entryIsLabelled()
 void TestAccessibility::cornerLabelsPressLikeAClick()
 {
     Stage stage(QStringLiteral("Spielfeld"));
+    QVERIFY(stage.window);
     QAccessibleInterface* rules = accessible(stage.window, u"Label3");
     QCOMPARE(rules->role(), QAccessible::PushButton);
     QCOMPARE(rules->text(QAccessible::Name), QStringLiteral("Regeln"));
@@ -600,6 +605,7 @@ void TestAccessibility::cornerLabelsPressLikeAClick()
 void TestAccessibility::penaltyOkIsAButton()
 {
     Stage stage(QStringLiteral("Strafe"));
+    QVERIFY(stage.window);
     QAccessibleInterface* ok = accessible(stage.window, u"Image6");
     QCOMPARE(ok->role(), QAccessible::PushButton);
     QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("Ok"));
@@ -614,6 +620,7 @@ void TestAccessibility::penaltyOkIsAButton()
 void TestAccessibility::drinkTimerTellsTheTime()
 {
     Stage stage(QStringLiteral("Bierometer"));
+    QVERIFY(stage.window);
     auto* timer = static_cast<Bierometer*>(stage.window);
     QAccessibleInterface* zeit = accessible(timer, u"Zeit");
     press(accessible(timer, u"Start"));

@@ -62,7 +62,7 @@ private Q_SLOTS:
 void TestNavigation::boardAtFirstShowing()
 {
     GameFixture game;
-    game.enterPlayers(QStringLiteral("4"));
+    QVERIFY(game.enterPlayers(QStringLiteral("4")));
     Spielfeld* board = game.board();
     QVERIFY(board);
     QCOMPARE(board->size(), QSize(385, 532));
@@ -95,14 +95,14 @@ void TestNavigation::boardAtFirstShowing()
 void TestNavigation::statisticsRoundTripChangesNothing()
 {
     GameFixture game;
-    game.enterPlayers(QStringLiteral("3"));
+    QVERIFY(game.enterPlayers(QStringLiteral("3")));
     for (int turn = 0; turn < 5; ++turn)
-        game.playTurn();
+        QVERIFY(game.playTurn());
     const BoardState before = game.board()->board().state();
     const QString message = game.board()->board().aktion();
 
     for (int round = 0; round < 3; ++round) {
-        GameFixture::click(GameFixture::control(game.board(), u"Label1"));
+        QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label1")));
         QWidget* statistics = game.navigator.eigenschaften();
         QVERIFY(statistics->isVisible());
         QVERIFY(!game.board()->isVisible());
@@ -116,7 +116,7 @@ void TestNavigation::statisticsRoundTripChangesNothing()
         for (const char16_t* hidden : { u"onLine", u"Trinker", u"AktSpieler" })
             QVERIFY(!GameFixture::control(statistics, hidden)->isVisible());
         QTRY_VERIFY(GameFixture::control(statistics, u"Ok")->hasFocus() || !statistics->isActiveWindow());
-        GameFixture::clickButton(statistics, u"Ok");
+        QVERIFY(GameFixture::clickButton(statistics, u"Ok"));
         QVERIFY(game.board()->isVisible());
         QVERIFY(!statistics->isVisible());
     }
@@ -129,12 +129,12 @@ void TestNavigation::statisticsRoundTripChangesNothing()
 void TestNavigation::rulesDuringARollingThrow()
 {
     GameFixture game;
-    game.enterPlayers(QStringLiteral("5"));
+    QVERIFY(game.enterPlayers(QStringLiteral("5")));
     for (int i = 0; i < 3; ++i)
-        GameFixture::clickButton(game.board(), u"cmdWURF");
+        QVERIFY(GameFixture::clickButton(game.board(), u"cmdWURF"));
     QVERIFY(game.board()->board().dieTimerRunning(3));
 
-    GameFixture::click(GameFixture::control(game.board(), u"Label3"));
+    QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label3")));
     QWidget* rules = game.navigator.regeln();
     QVERIFY(rules && rules->isVisible());
     QCOMPARE(rules->size(), QSize(429, 658));
@@ -143,7 +143,7 @@ void TestNavigation::rulesDuringARollingThrow()
     QVERIFY(GameFixture::runUntil([&] { return !game.board()->board().dieTimerRunning(3); }));
     QCOMPARE(game.visibleWindows(), 1);
 
-    GameFixture::clickButton(rules, u"Command1");
+    QVERIFY(GameFixture::clickButton(rules, u"Command1"));
     QVERIFY(game.board()->isVisible());
     QVERIFY(game.board()->board().messenEnabled() || game.board()->board().ausgefuehrtEnabled());
     for (int slot = 1; slot <= 3; ++slot)
@@ -151,28 +151,28 @@ void TestNavigation::rulesDuringARollingThrow()
     QTRY_VERIFY(!game.navigator.regeln());
 
     // Every opening is a fresh page.
-    GameFixture::click(GameFixture::control(game.board(), u"Label3"));
+    QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label3")));
     QVERIFY(game.navigator.regeln());
     QVERIFY(GameFixture::control(game.navigator.regeln(), u"Command1")->isEnabled());
-    GameFixture::clickButton(game.navigator.regeln(), u"Command1");
+    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), u"Command1"));
 }
 
 void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
 {
     GameFixture game;
-    game.enterPlayers(QStringLiteral("2"));
+    QVERIFY(game.enterPlayers(QStringLiteral("2")));
     int drinks = 0;
     QString firstDrinker;
     for (int turn = 0; turn < 200 && drinks < 3; ++turn) {
-        game.throwDice();
+        QVERIFY(game.throwDice());
         if (!game.board()->board().messenEnabled()) {
-            GameFixture::clickButton(game.board(), u"Ausgeführt");
+            QVERIFY(GameFixture::clickButton(game.board(), u"Ausgeführt"));
             continue;
         }
         ++drinks;
         QVERIFY(!game.board()->board().ausgefuehrtEnabled());
         const QString drinker = game.scoreboard.text(Field::Trinker);
-        GameFixture::clickButton(game.board(), u"Messen");
+        QVERIFY(GameFixture::clickButton(game.board(), u"Messen"));
         QWidget* timer = game.navigator.bierometer();
         QVERIFY(timer && timer->isVisible());
         QVERIFY(!game.board()->isVisible());
@@ -187,16 +187,16 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
         QVERIFY(!game.board()->board().messenEnabled());
 
         const QString fastest = game.scoreboard.text(Field::SchnellstesB);
-        GameFixture::clickButton(timer, u"Start");
+        QVERIFY(GameFixture::clickButton(timer, u"Start"));
         game.clock.advance(4370);
         QVERIFY(GameFixture::runUntil([&] { return GameFixture::control<QLabel>(timer, u"Zeit")->text() == u"4,37"; }));
-        GameFixture::clickButton(timer, u"Stopp");
+        QVERIFY(GameFixture::clickButton(timer, u"Stopp"));
         if (drinks == 2) {
             // Cancelled: the records stay, the turn can still be completed.
-            GameFixture::clickButton(timer, u"Abbrechen");
+            QVERIFY(GameFixture::clickButton(timer, u"Abbrechen"));
             QCOMPARE(game.scoreboard.text(Field::SchnellstesB), fastest);
         } else {
-            GameFixture::clickButton(timer, u"Ok");
+            QVERIFY(GameFixture::clickButton(timer, u"Ok"));
             // The first timed drink holds both records; an equal time later takes neither.
             if (drinks == 1)
                 firstDrinker = drinker;
@@ -208,7 +208,7 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
         QVERIFY(game.board()->isVisible());
         QVERIFY(game.board()->board().ausgefuehrtEnabled());
         QTRY_VERIFY(!game.navigator.bierometer());
-        GameFixture::clickButton(game.board(), u"Ausgeführt");
+        QVERIFY(GameFixture::clickButton(game.board(), u"Ausgeführt"));
     }
     QCOMPARE(drinks, 3);
 }
@@ -216,11 +216,11 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
 void TestNavigation::penaltyAfterThe80thAnd160thTurn()
 {
     GameFixture game;
-    game.enterPlayers(QStringLiteral("6"));
+    QVERIFY(game.enterPlayers(QStringLiteral("6")));
     int drinkMs = 2000;
     while (game.board()->board().state().Runde < 160) {
         const auto done = game.board()->board().state().Runde;
-        game.playTurn(drinkMs += 130);
+        QVERIFY(game.playTurn(drinkMs += 130));
         const auto runde = game.board()->board().state().Runde;
         QCOMPARE(runde, done + 1);
         if (runde != 80 && runde != 160) {
@@ -237,10 +237,10 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
         QCOMPARE(GameFixture::control<QLabel>(penalty, u"Opfer2")->text(), game.scoreboard.text(Field::SpWenigste));
         QCOMPARE(GameFixture::control<QLabel>(penalty, u"Henker")->text(), game.scoreboard.text(Field::SchnellstesBSpieler));
         // Only the Ok picture leaves.
-        GameFixture::click(GameFixture::control(penalty, u"Label2"));
+        QVERIFY(GameFixture::click(GameFixture::control(penalty, u"Label2")));
         QTest::keyClick(penalty, Qt::Key_Return);
         QVERIFY(penalty->isVisible());
-        GameFixture::click(GameFixture::control(penalty, u"Image6"));
+        QVERIFY(GameFixture::click(GameFixture::control(penalty, u"Image6")));
         QVERIFY(game.board()->isVisible());
         QVERIFY(game.board()->board().cmdWURFEnabled());
         QVERIFY(game.board()->board().aktion().startsWith(QStringLiteral("Spieler ")));
@@ -249,7 +249,7 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
     }
     // 240 brings no penalty.
     while (game.board()->board().state().Runde < 241) {
-        game.playTurn();
+        QVERIFY(game.playTurn());
         QVERIFY(!game.navigator.strafe());
     }
 }
@@ -257,12 +257,12 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
 void TestNavigation::endLabelAndCloseRequests()
 {
     GameFixture game;
-    game.enterPlayers(QStringLiteral("2"));
+    QVERIFY(game.enterPlayers(QStringLiteral("2")));
     QSignalSpy ended(&game.navigator, &Navigator::endRequested);
     for (int i = 0; i < 3; ++i)
-        GameFixture::clickButton(game.board(), u"cmdWURF");
+        QVERIFY(GameFixture::clickButton(game.board(), u"cmdWURF"));
     // " x" ends at once, also while the dice roll.
-    GameFixture::click(GameFixture::control(game.board(), u"Label2"));
+    QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label2")));
     QCOMPARE(ended.count(), 1);
     QVERIFY(!game.board()->close());
     QCOMPARE(ended.count(), 2);
@@ -275,18 +275,18 @@ void TestNavigation::tenThousandTurns()
     // A long game through the real windows: the tallies add up, the turn count is right, one
     // window is visible at every step, and nothing overflows or crashes.
     GameFixture game(QLocale(QLocale::English, QLocale::UnitedStates), 20261221);
-    game.enterPlayers(QStringLiteral("20"));
+    QVERIFY(game.enterPlayers(QStringLiteral("20")));
     const int turns = qEnvironmentVariableIntValue("KELVARN_LONG_GAME_TURNS") > 0
         ? qEnvironmentVariableIntValue("KELVARN_LONG_GAME_TURNS") : 10000;
     for (int turn = 1; turn <= turns; ++turn) {
-        game.throwDice();
+        QVERIFY(game.throwDice());
         QCOMPARE(game.visibleWindows(), 1);
         if (game.board()->board().messenEnabled())
-            game.timeDrink(1000 + turn % 5000);
+            QVERIFY(game.timeDrink(1000 + turn % 5000));
         QCOMPARE(game.visibleWindows(), 1);
-        GameFixture::clickButton(game.board(), u"Ausgeführt");
+        QVERIFY(GameFixture::clickButton(game.board(), u"Ausgeführt"));
         if (game.navigator.strafe())
-            GameFixture::click(GameFixture::control(game.navigator.strafe(), u"Image6"));
+            QVERIFY(GameFixture::click(GameFixture::control(game.navigator.strafe(), u"Image6")));
         QCOMPARE(game.visibleWindows(), 1);
 
         const BoardState& state = game.board()->board().state();
@@ -294,10 +294,10 @@ void TestNavigation::tenThousandTurns()
         const auto tally = std::accumulate(state.Getrunken.begin() + 1, state.Getrunken.end(), std::int64_t(0));
         QCOMPARE(tally, state.GesamtBier);
         if (turn % 500 == 0) {
-            GameFixture::click(GameFixture::control(game.board(), u"Label1"));
+            QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label1")));
             QCOMPARE(game.scoreboard.text(Field::Runden), QString::number(turn));
             QCOMPARE(game.scoreboard.text(Field::insBier), QString::number(state.GesamtBier));
-            GameFixture::clickButton(game.navigator.eigenschaften(), u"Ok");
+            QVERIFY(GameFixture::clickButton(game.navigator.eigenschaften(), u"Ok"));
         }
         if (QTest::currentTestFailed())
             return;
@@ -343,42 +343,44 @@ void TestNavigation::stormOnEveryMove()
     GameFixture game(QLocale(QLocale::German, QLocale::Germany), 7);
     auto throwUntil = [&game](bool drink) {
         for (int turn = 0; turn < 400; ++turn) {
-            game.throwDice();
+            if (!game.throwDice())
+                return false;
             if (game.board()->board().messenEnabled() == drink)
                 return true;
-            if (game.board()->board().messenEnabled())
-                game.timeDrink(2000);
-            GameFixture::clickButton(game.board(), u"Ausgeführt");
+            if (game.board()->board().messenEnabled() && !game.timeDrink(2000))
+                return false;
+            if (!GameFixture::clickButton(game.board(), u"Ausgeführt"))
+                return false;
         }
         return false;
     };
     if (situation == u"welcome") {
         game.navigator.wilkommen()->findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->setText(QStringLiteral("4"));
     } else if (situation == u"rules before the game") {
-        GameFixture::click(GameFixture::control(game.navigator.wilkommen(), u"Label1"));
+        QVERIFY(GameFixture::click(GameFixture::control(game.navigator.wilkommen(), u"Label1")));
     } else {
-        game.enterPlayers(QStringLiteral("4"));
+        QVERIFY(game.enterPlayers(QStringLiteral("4")));
         if (situation == u"rules during the game")
-            GameFixture::click(GameFixture::control(game.board(), u"Label3"));
+            QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label3")));
         else if (situation == u"statistics")
-            GameFixture::click(GameFixture::control(game.board(), u"Label1"));
+            QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label1")));
         else if (situation == u"drink due" || situation == u"drink timer" || situation == u"drink stopped")
             QVERIFY(throwUntil(true));
         else if (situation == u"turn judged")
             QVERIFY(throwUntil(false));
         else if (situation == u"penalty") {
             for (int turn = 0; turn < 80; ++turn)
-                game.playTurn();
+                QVERIFY(game.playTurn());
             QVERIFY(game.navigator.strafe());
         }
         if (situation == u"drink timer" || situation == u"drink stopped") {
-            GameFixture::clickButton(game.board(), u"Messen");
+            QVERIFY(GameFixture::clickButton(game.board(), u"Messen"));
             QVERIFY(game.navigator.bierometer());
         }
         if (situation == u"drink stopped") {
-            GameFixture::clickButton(game.navigator.bierometer(), u"Start");
+            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), u"Start"));
             game.clock.advance(2500);
-            GameFixture::clickButton(game.navigator.bierometer(), u"Stopp");
+            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), u"Stopp"));
         }
     }
     QCOMPARE(game.visibleWindows(), 1);

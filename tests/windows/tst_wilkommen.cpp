@@ -60,7 +60,7 @@ void TestWilkommen::entries()
 
     GameFixture game { QLocale(locale) };
     QWidget* welcome = game.navigator.wilkommen();
-    game.enterPlayers(typed);
+    QVERIFY(game.enterPlayers(typed));
 
     if (players.isEmpty()) {
         QCOMPARE(game.navigator.wilkommen(), welcome);
@@ -124,25 +124,25 @@ void TestWilkommen::errorLabelStaysAndValidEntryFollows()
 {
     GameFixture game;
     QWidget* welcome = game.navigator.wilkommen();
-    game.enterPlayers(QStringLiteral("abc"));
+    QVERIFY(game.enterPlayers(QStringLiteral("abc")));
     auto* fehler = GameFixture::control<QLabel>(welcome, u"fehler");
     QVERIFY(fehler->isVisible());
     QCOMPARE(fehler->text(), QStringLiteral("Eingabe ungültig"));
 
     // Through the rules and back: the typed text and the error label are as they were.
-    GameFixture::click(GameFixture::control(welcome, u"Label1"));
+    QVERIFY(GameFixture::click(GameFixture::control(welcome, u"Label1")));
     QVERIFY(game.navigator.regeln());
     QVERIFY(!welcome->isVisible());
     QCOMPARE(game.visibleWindows(), 1);
-    GameFixture::clickButton(game.navigator.regeln(), u"Command1");
+    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), u"Command1"));
     QVERIFY(welcome->isVisible());
     QVERIFY(fehler->isVisible());
     QCOMPARE(GameFixture::control<QLineEdit>(welcome, u"AnzSpieler")->text(), QStringLiteral("abc"));
     QTRY_VERIFY(!game.navigator.regeln());
 
-    game.enterPlayers(QStringLiteral("21"));
+    QVERIFY(game.enterPlayers(QStringLiteral("21")));
     QVERIFY(fehler->isVisible());
-    game.enterPlayers(QStringLiteral("4"));
+    QVERIFY(game.enterPlayers(QStringLiteral("4")));
     QCOMPARE(game.scoreboard.text(Field::AnzSpieler), QStringLiteral("4"));
     QVERIFY(game.board()->isVisible());
 }
@@ -151,7 +151,7 @@ void TestWilkommen::xEndsTheGame()
 {
     GameFixture game;
     QSignalSpy ended(&game.navigator, &Navigator::endRequested);
-    GameFixture::click(GameFixture::control(game.navigator.wilkommen(), u"Label2"));
+    QVERIFY(GameFixture::click(GameFixture::control(game.navigator.wilkommen(), u"Label2")));
     QCOMPARE(ended.count(), 1);
 
     // A close request from the window manager ends it as well, instead of leaving a game
