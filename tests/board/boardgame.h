@@ -30,20 +30,20 @@ public:
     // Plays the three clicks and lets each die run out in turn, the clock moving 100 ms a tick.
     // Die 3 ends on `c`: when c is 2 to 5 its 15th roll earns the extra roll, which shows c
     // again. Returns the number of ticks of die 3, or -1 when a die never stops.
-    int throwDice(int a, int b, int c)
+    [[nodiscard]] int throwDice(int a, int b, int c)
     {
         random.pushFace(a, 15);
         random.pushFace(b, 15);
         random.pushFace(c, c == 1 || c == 6 ? 15 : 16);
         for (int i = 0; i < 3; ++i)
             board.clickWurf();
-        runOut(1);
-        runOut(2);
+        if (runOut(1) < 0 || runOut(2) < 0)
+            return -1;
         return runOut(3);
     }
 
     // Ticks one die until its timer stops; the number of ticks, or -1 when it never stops.
-    int runOut(int die)
+    [[nodiscard]] int runOut(int die)
     {
         int ticks = 0;
         while (board.dieTimerRunning(die)) {
@@ -62,13 +62,15 @@ public:
         board.enableAusgefuehrt();
     }
 
-    // A throw and its completion, timing the drink when one is due.
-    void playTurn(int a, int b, int c)
+    // A throw and its completion, timing the drink when one is due; false when a die never stops.
+    [[nodiscard]] bool playTurn(int a, int b, int c)
     {
-        throwDice(a, b, c);
+        if (throwDice(a, b, c) < 0)
+            return false;
         if (board.messenEnabled())
             timeDrink();
         board.clickAusgefuehrt();
+        return true;
     }
 
     Scoreboard scoreboard { QLocale::c() };

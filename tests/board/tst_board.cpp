@@ -307,7 +307,7 @@ void TestBoard::throwIsJudged()
     game.scoreboard.setText(Field::Trinker, QStringLiteral("0"));
     const BoardState before = game.board.state();
 
-    game.throwDice(a, b, c);
+    QVERIFY(game.throwDice(a, b, c) >= 0);
     QVERIFY(!game.random.exhausted());
     QCOMPARE(game.random.pending(), std::size_t { 0 });
 
@@ -536,7 +536,7 @@ void TestBoard::drinkMustBeTimedBeforeCompletion()
 {
     BoardGame game(4, 1);
     QSignalSpy changed(&game.board, &Board::changed);
-    game.throwDice(6, 6, 3);
+    QVERIFY(game.throwDice(6, 6, 3) >= 0);
     QVERIFY(game.board.messenEnabled());
     QVERIFY(!game.board.ausgefuehrtEnabled());
     QVERIFY(!game.board.cmdWURFEnabled());
@@ -639,7 +639,7 @@ void TestBoard::turnsPassAroundTheTable()
     for (const Turn& turn : turns) {
         const QByteArray where
             = QStringLiteral("%1 %2 %3 in round %4").arg(turn.a).arg(turn.b).arg(turn.c).arg(round).toUtf8();
-        game.playTurn(turn.a, turn.b, turn.c);
+        QVERIFY(game.playTurn(turn.a, turn.b, turn.c));
         ++round;
         QVERIFY2(!game.random.exhausted(), where.constData());
         QVERIFY2(game.board.state().AmZug == turn.amZugAfter, where.constData());
@@ -686,7 +686,7 @@ void TestBoard::penaltyOnlyAfterTurns80And160()
     BoardState state = game.board.state();
     state.Runde = rundeBefore;
     game.board.setState(state);
-    game.throwDice(1, 1, 1);
+    QVERIFY(game.throwDice(1, 1, 1) >= 0);
     QCOMPARE(game.board.visibleIcon(), std::optional<RuleIcon> { RuleIcon::Kurzen });
 
     // The penalty comes after the announcement and the count, before the icons go.
@@ -785,7 +785,7 @@ void TestBoard::justiceNamesTheLeastBeforeThisThrow()
     // lower number of two with 1), but the throw has already been judged.
     BoardGame game(2, 1);
     setTallies(game, { 1, 0 }, 1);
-    game.throwDice(4, 1, 2);
+    QVERIFY(game.throwDice(4, 1, 2) >= 0);
     QCOMPARE(game.scoreboard.text(Field::Trinker), QStringLiteral("2"));
     QCOMPARE(game.scoreboard.text(Field::SpWenigste), QStringLiteral("2"));
     QCOMPARE(game.scoreboard.text(Field::AnzWenigste), QStringLiteral("0"));
@@ -829,7 +829,7 @@ void TestBoard::playerCountIsReadAfresh()
     game.board.setState(state);
     game.scoreboard.setText(Field::AnzSpieler, anzSpieler);
 
-    game.throwDice(2, 3, 5);
+    QVERIFY(game.throwDice(2, 3, 5) >= 0);
     QCOMPARE(game.board.state().Naechster, next);
     QCOMPARE(game.board.aktion(), umlauts("Den nächsten Spieler (Spieler ") + QString::number(next) + umlauts(") würfeln lassen..."));
     game.board.clickAusgefuehrt();
