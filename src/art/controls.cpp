@@ -21,18 +21,6 @@ namespace kelvarn::art {
 
 namespace {
 
-// A click is a left press and a release inside the control, as on a button.
-bool pressStartsClick(bool clickable, const QMouseEvent* event)
-{
-    return clickable && event->button() == Qt::LeftButton;
-}
-
-bool releaseEndsClick(bool pressed, const QWidget* control, const QMouseEvent* event)
-{
-    return pressed && event->button() == Qt::LeftButton && control->rect().contains(event->position().toPoint());
-}
-
-
 // What the controls keep between two paints. It belongs to the application that painted it:
 // a pixmap must not outlive the application object, and an application made later in the same
 // process starts with nothing.
@@ -164,27 +152,51 @@ private:
     }
 };
 
-class PictureAccessible final : public QAccessibleWidget {
+// A control that acts as a button, as assistive technology sees it: a push button to press while
+// it is enabled; otherwise what it is of its own.
+class ClickableAccessible : public QAccessibleWidget {
 public:
-    explicit PictureAccessible(PictureView* view)
-        : QAccessibleWidget(view, QAccessible::Graphic)
+    ClickableAccessible(QWidget* control, Clickable& clickable, QAccessible::Role ownRole)
+        : QAccessibleWidget(control, ownRole)
+        , m_clickable(clickable)
     {
     }
 
     QAccessible::Role role() const override
     {
-        if (view()->isClickable())
-            return QAccessible::PushButton;
-        switch (view()->readAs()) {
-        case PictureView::ReadAs::Text:
-            return QAccessible::StaticText;
-        case PictureView::ReadAs::Heading:
-            return QAccessible::Heading;
-        case PictureView::ReadAs::Automatic:
-        case PictureView::ReadAs::Image:
-            break;
-        }
-        return QAccessible::Graphic;
+        return m_clickable.isClickable() ? QAccessible::PushButton : ownRole();
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (m_clickable.isClickable() && widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            m_clickable.click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+protected:
+    bool isClickable() const { return m_clickable.isClickable(); }
+
+private:
+    virtual QAccessible::Role ownRole() const { return QAccessibleWidget::role(); }
+
+    Clickable& m_clickable;
+};
+
+class PictureAccessible final : public ClickableAccessible {
+public:
+    explicit PictureAccessible(PictureView* view)
+        : ClickableAccessible(view, *view, QAccessible::Graphic)
+    {
     }
 
     QString text(QAccessible::Text kind) const override
@@ -194,25 +206,9 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (view()->isClickable() && view()->isEnabled())
-            names.prepend(pressAction());
-        return names;
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction())
-            view()->click();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
     QStringList keyBindingsForAction(const QString& action) const override
     {
-        if (action == pressAction() && view()->isClickable())
+        if (action == pressAction() && isClickable())
             return { QStringLiteral("Space") };
         return QAccessibleWidget::keyBindingsForAction(action);
     }
@@ -227,19 +223,28 @@ public:
     }
 
 private:
+    QAccessible::Role ownRole() const override
+    {
+        switch (view()->readAs()) {
+        case PictureView::ReadAs::Text:
+            return QAccessible::StaticText;
+        case PictureView::ReadAs::Heading:
+            return QAccessible::Heading;
+        case PictureView::ReadAs::Automatic:
+        case PictureView::ReadAs::Image:
+            break;
+        }
+        return QAccessible::Graphic;
+    }
+
     PictureView* view() const { return static_cast<PictureView*>(widget()); }
 };
 
-class LabelAccessible final : public QAccessibleWidget {
+class LabelAccessible final : public ClickableAccessible {
 public:
     explicit LabelAccessible(TextLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
+        : ClickableAccessible(label, *label, QAccessible::StaticText)
     {
-    }
-
-    QAccessible::Role role() const override
-    {
-        return label()->isClickable() ? QAccessible::PushButton : QAccessible::StaticText;
     }
 
     QString text(QAccessible::Text kind) const override
@@ -257,22 +262,6 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = true;
         return state;
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (label()->isClickable() && label()->isEnabled())
-            names.prepend(pressAction());
-        return names;
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction())
-            label()->click();
-        else
-            QAccessibleWidget::doAction(action);
     }
 
 private:
@@ -325,6 +314,32 @@ QPalette blackOnGrey(QPalette palette)
     return palette;
 }
 
+void Clickable::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    m_control.setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
+}
+
+void Clickable::click()
+{
+    // isVisible(): nothing on a hidden window reacts, whoever presses it.
+    if (m_clickable && m_control.isEnabled() && m_control.isVisible())
+        emitClicked();
+}
+
+// A click is a left press and a release inside the control, as on a button.
+void Clickable::mousePressed(const QMouseEvent* event)
+{
+    m_pressed = m_clickable && event->button() == Qt::LeftButton;
+}
+
+void Clickable::mouseReleased(const QMouseEvent* event)
+{
+    const bool pressed = std::exchange(m_pressed, false);
+    if (pressed && event->button() == Qt::LeftButton && m_control.rect().contains(event->position().toPoint()))
+        click();
+}
+
 PictureButton::PictureButton(Picture picture, const QString& lettering, QWidget* parent)
     : QPushButton(parent)
     , m_picture(picture)
@@ -363,6 +378,7 @@ void PictureButton::paintEvent(QPaintEvent*)
 
 PictureView::PictureView(Picture picture, QWidget* parent)
     : QWidget(parent)
+    , Clickable(static_cast<QWidget&>(*this))
     , m_picture(picture)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -372,14 +388,7 @@ PictureView::PictureView(Picture picture, QWidget* parent)
 
 bool PictureView::isDecoration() const
 {
-    return !m_clickable && m_readAs == ReadAs::Automatic && accessibleName().isEmpty();
-}
-
-void PictureView::click()
-{
-    // isVisible(): nothing on a hidden window reacts, whoever presses it.
-    if (m_clickable && isEnabled() && isVisible())
-        Q_EMIT clicked();
+    return !isClickable() && m_readAs == ReadAs::Automatic && accessibleName().isEmpty();
 }
 
 void PictureView::setPicture(Picture picture)
@@ -393,8 +402,7 @@ void PictureView::setPicture(Picture picture)
 
 void PictureView::setClickable(bool clickable)
 {
-    m_clickable = clickable;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
+    Clickable::setClickable(clickable);
     setCursor(Qt::ArrowCursor);
     // A picture that acts as a button is one for the keyboard too.
     setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
@@ -416,18 +424,17 @@ void PictureView::paintEvent(QPaintEvent*)
 
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = pressStartsClick(m_clickable, event);
+    mousePressed(event);
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (releaseEndsClick(std::exchange(m_pressed, false), this, event))
-        click();
+    mouseReleased(event);
 }
 
 void PictureView::keyPressEvent(QKeyEvent* event)
 {
-    if (m_clickable && !event->isAutoRepeat()) {
+    if (isClickable() && !event->isAutoRepeat()) {
         // Space presses on the way down and clicks on the way up, as on a push button.
         if (event->key() == Qt::Key_Space) {
             m_spaceDown = true;
@@ -443,7 +450,7 @@ void PictureView::keyPressEvent(QKeyEvent* event)
 
 void PictureView::keyReleaseEvent(QKeyEvent* event)
 {
-    if (m_clickable && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    if (isClickable() && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
         const bool wasDown = m_spaceDown;
         m_spaceDown = false;
         if (wasDown)
@@ -468,6 +475,7 @@ void PictureView::focusOutEvent(QFocusEvent* event)
 
 TextLabel::TextLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
+    , Clickable(static_cast<QWidget&>(*this))
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -489,12 +497,6 @@ void TextLabel::setOpaque(bool opaque, QRgb background)
     setAutoFillBackground(opaque);
 }
 
-void TextLabel::setClickable(bool clickable)
-{
-    m_clickable = clickable;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
-}
-
 void TextLabel::setQuiet(bool quiet)
 {
     m_quiet = quiet;
@@ -509,21 +511,14 @@ void TextLabel::announce()
     QAccessible::updateAccessibility(&event);
 }
 
-void TextLabel::click()
-{
-    if (m_clickable && isEnabled() && isVisible())
-        Q_EMIT clicked();
-}
-
 void TextLabel::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = pressStartsClick(m_clickable, event);
+    mousePressed(event);
 }
 
 void TextLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (releaseEndsClick(std::exchange(m_pressed, false), this, event))
-        click();
+    mouseReleased(event);
 }
 
 Line::Line(QPoint from, QPoint to, QWidget* parent)

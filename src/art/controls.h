@@ -35,6 +35,37 @@ private:
     Picture m_picture;
 };
 
+// What lets a picture or a label act as a button although it is none: a left press and a release
+// inside it click it, the keyboard or assistive technology may click it too, and assistive
+// technology sees a button it can press. Only a clickable control that is enabled and shown
+// reacts, whoever presses it. The control hands on its mouse events and says its click.
+class Clickable {
+public:
+    void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+    // What a click does, for the mouse, the keyboard and assistive technology alike.
+    void click();
+
+protected:
+    explicit Clickable(QWidget& control)
+        : m_control(control)
+    {
+    }
+    ~Clickable() = default;
+    Clickable(const Clickable&) = delete;
+    Clickable& operator=(const Clickable&) = delete;
+
+    void mousePressed(const QMouseEvent* event);
+    void mouseReleased(const QMouseEvent* event);
+
+private:
+    virtual void emitClicked() = 0;
+
+    QWidget& m_control;
+    bool m_clickable = false;
+    bool m_pressed = false;
+};
+
 // A picture at its own size, or stretched to the control's box. It can take over the shared
 // pixmap of another picture (a die slot taking a face from the store) without painting anything.
 //
@@ -42,7 +73,7 @@ private:
 // accessibility tree; a named one is read as an image, or as text or a heading where it is
 // lettering. A clickable picture acts as a button: it takes the keyboard focus, shows a focus
 // mark, and Space or Enter presses it as a click does.
-class PictureView final : public QWidget {
+class PictureView final : public QWidget, public Clickable {
     Q_OBJECT
 public:
     enum class ReadAs {
@@ -57,9 +88,6 @@ public:
     void setPicture(Picture picture);
     // Clicks are reported only where a picture acts as a button.
     void setClickable(bool clickable);
-    bool isClickable() const { return m_clickable; }
-    // What a click does, for the keyboard and for assistive technology.
-    void click();
 
     void setReadAs(ReadAs readAs) { m_readAs = readAs; }
     ReadAs readAs() const { return m_readAs; }
@@ -83,11 +111,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void emitClicked() override { Q_EMIT clicked(); }
+
     Picture m_picture;
     ReadAs m_readAs = ReadAs::Automatic;
     QPointer<QWidget> m_labelFor;
-    bool m_clickable = false;
-    bool m_pressed = false;
     bool m_spaceDown = false;
 };
 
@@ -99,15 +127,11 @@ private:
 // still reads its current text but does not announce every change: a text that changes a
 // hundred times a second (the running stopwatch) would drown everything else. announce() tells
 // once that the text has changed.
-class TextLabel final : public QLabel {
+class TextLabel final : public QLabel, public Clickable {
     Q_OBJECT
 public:
     TextLabel(const QString& text, QWidget* parent);
     void setOpaque(bool opaque, QRgb background = windowGrey);
-    void setClickable(bool clickable);
-    bool isClickable() const { return m_clickable; }
-    // What a click does, for assistive technology.
-    void click();
     void setQuiet(bool quiet);
     bool isQuiet() const { return m_quiet; }
     void announce();
@@ -120,8 +144,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool m_clickable = false;
-    bool m_pressed = false;
+    void emitClicked() override { Q_EMIT clicked(); }
+
     bool m_quiet = false;
 };
 
