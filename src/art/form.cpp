@@ -2,6 +2,8 @@
 
 #include "art/fonts.h"
 
+#include <vector>
+
 namespace kelvarn::art {
 
 QFont fontFor(const Font& font)
@@ -17,16 +19,59 @@ QFont fontFor(const Font& font)
     return sans(8.25, false);
 }
 
+void missingControl(const QWidget* window, const char16_t* name)
+{
+    qFatal("%s has no control %s of the kind asked for", qPrintable(window->objectName()),
+        qPrintable(QString::fromUtf16(name)));
+}
+
+namespace {
+
+QString fromRow(const char16_t* text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+// What a row says of its control beyond its kind, place and content, set once it is built.
+void describe(QWidget* window, QWidget* control, const Control& row)
+{
+    if (row.accessibleName)
+        control->setAccessibleName(fromRow(row.accessibleName));
+    if (auto* view = qobject_cast<PictureView*>(control)) {
+        view->setReadAs(row.readAs);
+        if (row.labelFor)
+            view->setLabelFor(art::control<QWidget>(window, row.labelFor));
+    }
+    Q_ASSERT(!row.labelFor || qobject_cast<PictureView*>(control));
+    if (auto* label = qobject_cast<TextLabel*>(control)) {
+        if (row.quiet)
+            label->setQuiet(true);
+        if (row.wrapsBefore) {
+            // The label's own box is kept, for its place and its click area; only the text
+            // stops short.
+            constexpr int air = 2;
+            const QWidget* obstacle = art::control<QWidget>(window, row.wrapsBefore);
+            const int right = label->geometry().right() - obstacle->geometry().left() + 1 + air;
+            label->setContentsMargins(0, 0, right, 0);
+        }
+    }
+    Q_ASSERT(!(row.quiet || row.wrapsBefore) || qobject_cast<TextLabel*>(control));
+}
+
+} // namespace
+
 void buildForm(QWidget* window, std::span<const Control> controls)
 {
+    std::vector<QWidget*> built;
+    built.reserve(controls.size());
     for (const Control& row : controls) {
         const QString name = QString::fromUtf16(row.name);
-        const QString text = row.text ? QString::fromUtf16(row.text) : QString();
+        const QString text = fromRow(row.text);
+        const QString lettering = fromRow(row.lettering);
         QWidget* parent = window;
         QPoint origin;
         if (row.parent) {
-            parent = window->findChild<QWidget*>(QString::fromUtf16(row.parent));
-            Q_ASSERT(parent);
+            parent = art::control<Panel>(window, row.parent);
             origin = parent->pos();
         }
 
@@ -34,15 +79,15 @@ void buildForm(QWidget* window, std::span<const Control> controls)
         switch (row.kind) {
         case Kind::PictureButton:
             Q_ASSERT(row.picture);
-            control = new PictureButton(*row.picture, text, parent);
+            control = new PictureButton(*row.picture, lettering, parent);
             break;
         case Kind::Picture:
         case Kind::ClickPicture: {
             Q_ASSERT(row.picture);
             auto* view = new PictureView(*row.picture, parent);
             view->setClickable(row.kind == Kind::ClickPicture);
-            if (!text.isEmpty())
-                view->setAccessibleName(text);
+            if (!lettering.isEmpty())
+                view->setAccessibleName(lettering);
             control = view;
             break;
         }
@@ -58,7 +103,7 @@ void buildForm(QWidget* window, std::span<const Control> controls)
             break;
         }
         case Kind::Line:
-            control = new Line(QPoint(row.left, row.top) - origin, QPoint(row.width, row.height) - origin, parent);
+            control = new Line(QPoint(row.left, row.top) - origin, QPoint(row.right, row.bottom) - origin, parent);
             break;
         case Kind::Outline:
             control = new Outline(parent);
@@ -78,7 +123,11 @@ void buildForm(QWidget* window, std::span<const Control> controls)
         control->setEnabled(row.enabled);
         if (!row.visible)
             control->setVisible(false);
+        built.push_back(control);
     }
+    // Once every row is built: a label may name a control that comes after it.
+    for (std::size_t i = 0; i < built.size(); ++i)
+        describe(window, built[i], controls[i]);
 }
 
 } // namespace kelvarn::art

@@ -22,7 +22,7 @@ enum class Kind {
     Label,         // transparent text label
     OpaqueLabel,   // text label on the window grey
     ClickLabel,    // transparent text label that reacts to clicks
-    Line,          // from (left, top) to (right, bottom): x2 in width, y2 in height
+    Line,          // from (left, top) to (right, bottom)
     Outline,       // 1-pixel black rectangle
     Panel,         // borderless grey container; later rows may name it as their parent
     TextBox,       // one-line text box
@@ -40,31 +40,51 @@ inline constexpr Font noFont {};
 inline constexpr Font corner { Face::Sans, 9.75, true };
 inline constexpr Font small { Face::Sans, 8.25, false };
 
+// One row: the columns a window leaves out keep these defaults, so a row names only what sets its
+// control apart, and reads as what it is: `{ .name = names::Messen, .kind = Kind::PictureButton, ...,
+// .enabled = false }`.
 struct Control {
-    const char16_t* name;
-    Kind kind;
-    int left;
-    int top;
-    int width; // for a line: the x of its end point
-    int height; // for a line: the y of its end point
-    const char16_t* text = nullptr; // caption, or a button's lettering for its accessible name
+    const char16_t* name = nullptr;
+    Kind kind = Kind::Picture;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right = 0; // a line's end point; (left, top) is where it starts
+    int bottom = 0;
+    const char16_t* text = nullptr; // a label's caption, a text box's content
+    const char16_t* lettering = nullptr; // what a picture or a button spells: what it is read as
     std::optional<Picture> picture = std::nullopt;
     Font font = noFont;
     bool visible = true;
     bool enabled = true;
     const char16_t* parent = nullptr; // a Panel built earlier; positions stay window coordinates
     bool centred = false;
+    // What a screen reader calls the control where its text or lettering does not say what it
+    // is or does: a corner label's sign, a die, a text box.
+    const char16_t* accessibleName = nullptr;
+    PictureView::ReadAs readAs = PictureView::ReadAs::Automatic;
+    const char16_t* labelFor = nullptr; // lettering that names another row's control
+    bool quiet = false; // a label whose changes a screen reader is told of only when asked
+    // A label whose text wraps short of this row's left edge, with a little air: a picture that
+    // lies on the label's box.
+    const char16_t* wrapsBefore = nullptr;
 };
 
 // Builds the rows into the window. Every control gets its row's name as object name.
 void buildForm(QWidget* window, std::span<const Control> controls);
 
-// The control a row of the window's form built, by its name.
+[[noreturn]] void missingControl(const QWidget* window, const char16_t* name);
+
+// The control a row of the window's form built, by its name and kind. A window finds each control
+// it keeps through here once, after buildForm; a name or kind that the form does not have is a
+// fault in the window's code, and ends the game at once rather than at the first click.
 template<typename T>
 T* control(const QWidget* window, const char16_t* name)
 {
     T* found = window->findChild<T*>(QString::fromUtf16(name));
-    Q_ASSERT(found);
+    if (!found)
+        missingControl(window, name);
     return found;
 }
 

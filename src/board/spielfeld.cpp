@@ -2,10 +2,12 @@
 
 #include "art/controls.h"
 #include "art/form.h"
+#include "board/spielfeldnames.h"
 
 #include <QPushButton>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kelvarn {
 
@@ -13,49 +15,69 @@ using namespace art;
 
 namespace {
 
+using names = SpielfeldNames;
+
 constexpr Font messageFont { Face::Blackletter, 14.25, true };
 
 // Back to front; the buttons come last, in their keyboard order.
 constexpr Control form[] = {
     // The store of die pictures lies below the window and is never shown: the slots take their
     // faces from it.
-    { u"Würfel1", Kind::Picture, 120, 576, 99, 96, nullptr, Picture::Wuerfelbild1, noFont, false },
-    { u"Würfel2", Kind::Picture, 208, 664, 99, 96, nullptr, Picture::Wuerfelbild2, noFont, false },
-    { u"Würfel3", Kind::Picture, 296, 576, 99, 96, nullptr, Picture::Wuerfelbild3, noFont, false },
-    { u"Würfel4", Kind::Picture, 384, 664, 99, 96, nullptr, Picture::Wuerfelbild4, noFont, false },
-    { u"Würfel5", Kind::Picture, 472, 576, 99, 96, nullptr, Picture::Wuerfelbild5, noFont, false },
-    { u"Würfel6", Kind::Picture, 568, 664, 99, 96, nullptr, Picture::Wuerfelbild6, noFont, false },
-    { u"WürfelNix", Kind::Picture, 32, 664, 99, 96, nullptr, Picture::WuerfelbildLeer, noFont, false },
+    { .name = names::Wuerfel1, .kind = Kind::Picture, .left = 120, .top = 576, .width = 99, .height = 96,
+        .picture = Picture::Wuerfelbild1, .visible = false },
+    { .name = names::Wuerfel2, .kind = Kind::Picture, .left = 208, .top = 664, .width = 99, .height = 96,
+        .picture = Picture::Wuerfelbild2, .visible = false },
+    { .name = names::Wuerfel3, .kind = Kind::Picture, .left = 296, .top = 576, .width = 99, .height = 96,
+        .picture = Picture::Wuerfelbild3, .visible = false },
+    { .name = names::Wuerfel4, .kind = Kind::Picture, .left = 384, .top = 664, .width = 99, .height = 96,
+        .picture = Picture::Wuerfelbild4, .visible = false },
+    { .name = names::Wuerfel5, .kind = Kind::Picture, .left = 472, .top = 576, .width = 99, .height = 96,
+        .picture = Picture::Wuerfelbild5, .visible = false },
+    { .name = names::Wuerfel6, .kind = Kind::Picture, .left = 568, .top = 664, .width = 99, .height = 96,
+        .picture = Picture::Wuerfelbild6, .visible = false },
+    { .name = names::WuerfelNix, .kind = Kind::Picture, .left = 32, .top = 664, .width = 99, .height = 96,
+        .picture = Picture::WuerfelbildLeer, .visible = false },
 
-    { u"Shape1", Kind::Outline, 16, 232, 353, 121 },
-    { u"Aktion", Kind::OpaqueLabel, 24, 240, 217, 105, u"???", {}, messageFont },
-    { u"Gerecht", Kind::Picture, 256, 248, 99, 95, u"Gerechtigkeitswurf", Picture::SymbolGerecht, noFont, false },
-    { u"Pasch", Kind::Picture, 256, 248, 99, 95, u"Pasch", Picture::SymbolPasch, noFont, false },
-    { u"Bier", Kind::Picture, 256, 248, 99, 95, u"Bier", Picture::SymbolBier, noFont, false },
-    { u"Kurzen", Kind::Picture, 256, 248, 99, 95, u"Kurzen", Picture::SymbolKurzen, noFont, false },
-    { u"Richtungswechsel", Kind::Picture, 256, 248, 99, 95, u"Richtungswechsel",
-        Picture::SymbolRichtungswechsel, noFont, false },
-    { u"Label3", Kind::ClickLabel, 0, 0, 17, 17, u" ?", {}, corner },
-    { u"Label2", Kind::ClickLabel, 368, 0, 25, 17, u" x", {}, corner },
-    { u"Label1", Kind::ClickLabel, 368, 517, 17, 17, u">>", {}, corner },
+    { .name = names::Shape1, .kind = Kind::Outline, .left = 16, .top = 232, .width = 353, .height = 121 },
+    { .name = names::Aktion, .kind = Kind::OpaqueLabel, .left = 24, .top = 240, .width = 217, .height = 105,
+        .text = u"???", .font = messageFont },
+    { .name = names::Gerecht, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
+        .lettering = u"Gerechtigkeitswurf", .picture = Picture::SymbolGerecht, .visible = false },
+    { .name = names::Pasch, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
+        .lettering = u"Pasch", .picture = Picture::SymbolPasch, .visible = false },
+    { .name = names::Bier, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
+        .lettering = u"Bier", .picture = Picture::SymbolBier, .visible = false },
+    { .name = names::Kurzen, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
+        .lettering = u"Kurzen", .picture = Picture::SymbolKurzen, .visible = false },
+    { .name = names::Richtungswechsel, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
+        .lettering = u"Richtungswechsel", .picture = Picture::SymbolRichtungswechsel, .visible = false },
+    // The corner labels read as what they do, not as their signs.
+    { .name = names::Label3, .kind = Kind::ClickLabel, .left = 0, .top = 0, .width = 17, .height = 17,
+        .text = u" ?", .font = corner, .accessibleName = u"Regeln" },
+    { .name = names::Label2, .kind = Kind::ClickLabel, .left = 368, .top = 0, .width = 25, .height = 17,
+        .text = u" x", .font = corner, .accessibleName = u"Beenden" },
+    { .name = names::Label1, .kind = Kind::ClickLabel, .left = 368, .top = 517, .width = 17, .height = 17,
+        .text = u">>", .font = corner, .accessibleName = u"Statistik" },
 
-    { u"Frame1", Kind::Panel, 16, 104, 353, 121 },
-    { u"Würfel(1)", Kind::Picture, 32, 120, 99, 96, nullptr, Picture::WuerfelbildLeer, noFont, true, true, u"Frame1" },
-    { u"Würfel(2)", Kind::Picture, 144, 120, 99, 96, nullptr, Picture::WuerfelbildLeer, noFont, true, true, u"Frame1" },
-    { u"Würfel(3)", Kind::Picture, 256, 120, 99, 96, nullptr, Picture::WuerfelbildLeer, noFont, true, true, u"Frame1" },
+    { .name = names::Frame1, .kind = Kind::Panel, .left = 16, .top = 104, .width = 353, .height = 121 },
+    { .name = names::Wuerfel_1, .kind = Kind::Picture, .left = 32, .top = 120, .width = 99, .height = 96,
+        .picture = Picture::WuerfelbildLeer, .parent = names::Frame1 },
+    { .name = names::Wuerfel_2, .kind = Kind::Picture, .left = 144, .top = 120, .width = 99, .height = 96,
+        .picture = Picture::WuerfelbildLeer, .parent = names::Frame1 },
+    { .name = names::Wuerfel_3, .kind = Kind::Picture, .left = 256, .top = 120, .width = 99, .height = 96,
+        .picture = Picture::WuerfelbildLeer, .parent = names::Frame1 },
 
-    { u"cmdWURF", Kind::PictureButton, 16, 16, 353, 81, u"Würfeln", Picture::SchriftzugWuerfeln },
-    { u"Ausgeführt", Kind::PictureButton, 16, 368, 353, 65, u"Ausgeführt", Picture::SchriftzugAusgefuehrt,
-        noFont, true, false },
-    { u"Messen", Kind::PictureButton, 16, 448, 353, 65, u"Bierometer", Picture::SchriftzugBierometer,
-        noFont, true, false },
+    { .name = names::cmdWURF, .kind = Kind::PictureButton, .left = 16, .top = 16, .width = 353, .height = 81,
+        .lettering = u"Würfeln", .picture = Picture::SchriftzugWuerfeln },
+    { .name = names::Ausgefuehrt, .kind = Kind::PictureButton, .left = 16, .top = 368, .width = 353, .height = 65,
+        .lettering = u"Ausgeführt", .picture = Picture::SchriftzugAusgefuehrt, .enabled = false },
+    { .name = names::Messen, .kind = Kind::PictureButton, .left = 16, .top = 448, .width = 353, .height = 65,
+        .lettering = u"Bierometer", .picture = Picture::SchriftzugBierometer, .enabled = false },
 };
 
-const char16_t* const storeNames[] = { u"WürfelNix", u"Würfel1", u"Würfel2", u"Würfel3", u"Würfel4", u"Würfel5", u"Würfel6" };
-const char16_t* const slotNames[] = { u"Würfel(1)", u"Würfel(2)", u"Würfel(3)" };
-
-// In the order of RuleIcon.
-const char16_t* const iconNames[] = { u"Gerecht", u"Pasch", u"Bier", u"Kurzen", u"Richtungswechsel" };
+// The board keeps what it finds by these lists' places: a slot by its number, a store face by its
+// pips, an icon by its RuleIcon.
+static_assert(std::size(names::slots) == 3 && std::size(names::store) == 7 && std::size(names::icons) == 5);
 static_assert(int(RuleIcon::Gerecht) == 0 && int(RuleIcon::Richtungswechsel) == 4);
 
 // What a screen reader says for a die slot: "Würfel 1: 5", or "Würfel 1: leer" for the blank die.
@@ -75,22 +97,18 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     // Only the board carries the program's icon; the desktop entry gives launchers theirs.
     setWindowIcon(QIcon(pixmap(Picture::Programmsymbol)));
 
-    m_buttons = { control<QPushButton>(this, u"cmdWURF"), control<QPushButton>(this, u"Ausgeführt"),
-        control<QPushButton>(this, u"Messen") };
-    for (int i = 0; i < 3; ++i)
-        m_slots[i] = control<PictureView>(this, slotNames[i]);
-    for (int i = 0; i < 7; ++i)
-        m_store[i] = control<PictureView>(this, storeNames[i]);
-    for (int i = 0; i < 5; ++i)
-        m_icons[i] = control<PictureView>(this, iconNames[i]);
-    m_aktion = control<TextLabel>(this, u"Aktion");
+    m_buttons = { control<QPushButton>(this, names::cmdWURF), control<QPushButton>(this, names::Ausgefuehrt),
+        control<QPushButton>(this, names::Messen) };
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        m_slots[i] = control<PictureView>(this, names::slots[i]);
+    for (std::size_t i = 0; i < m_store.size(); ++i)
+        m_store[i] = control<PictureView>(this, names::store[i]);
+    for (std::size_t i = 0; i < m_icons.size(); ++i)
+        m_icons[i] = control<PictureView>(this, names::icons[i]);
+    m_aktion = control<TextLabel>(this, names::Aktion);
     auto [wurf, ausgefuehrt, messen] = m_buttons;
     setFocusProxy(wurf);
     setAccessibleName(QStringLiteral("Spielfeld"));
-    // The corner labels read as what they do, not as their signs.
-    control<TextLabel>(this, u"Label3")->setAccessibleName(QStringLiteral("Regeln"));
-    control<TextLabel>(this, u"Label2")->setAccessibleName(QStringLiteral("Beenden"));
-    control<TextLabel>(this, u"Label1")->setAccessibleName(QStringLiteral("Statistik"));
 
     for (int die = 1; die <= 3; ++die) {
         QTimer& timer = m_wurf[die - 1];
@@ -112,12 +130,12 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
             m_board.clickAusgefuehrt();
     });
     connect(messen, &QPushButton::clicked, this, &Spielfeld::clickMessen);
-    connect(control<TextLabel>(this, u"Label1"), &TextLabel::clicked, this, &Spielfeld::clickStandings);
-    connect(control<TextLabel>(this, u"Label3"), &TextLabel::clicked, this, [this] {
+    connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Spielfeld::clickStandings);
+    connect(control<TextLabel>(this, names::Label3), &TextLabel::clicked, this, [this] {
         if (isVisible())
             Q_EMIT rulesRequested();
     });
-    connect(control<TextLabel>(this, u"Label2"), &TextLabel::clicked, this, &Spielfeld::endRequested);
+    connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Spielfeld::endRequested);
     connect(&m_board, &Board::changed, this, &Spielfeld::showState);
     connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
 

@@ -2,6 +2,7 @@
 
 #include "art/controls.h"
 #include "art/form.h"
+#include "drinktimer/bierometernames.h"
 #include "drinktimer/records.h"
 #include "scoreboard/scoreboard.h"
 
@@ -13,34 +14,54 @@ using namespace art;
 
 namespace {
 
+using names = BierometerNames;
+
 constexpr Font timeFont { Face::Blackletter, 48, false };
 constexpr Font playerFont { Face::Blackletter, 15.75, false };
 
 // Back to front; the buttons come last, in their keyboard order.
 constexpr Control form[] = {
-    { u"Shape1", Kind::Outline, 80, 48, 297, 105 },
-    { u"Zeit", Kind::Label, 104, 48, 169, 73, u"0.00", {}, timeFont },
-    { u"Image1", Kind::Picture, 240, 61, 119, 59, u"Sek.", Picture::SchriftzugSek },
-    { u"Image10", Kind::Picture, 136, 120, 128, 30, u"von Spieler", Picture::SchriftzugVonSpieler },
-    { u"AktSpieler", Kind::Label, 256, 120, 25, 25, u"0", {}, playerFont },
-    { u"Image7", Kind::Picture, 24, 88, 49, 49, nullptr, Picture::Wuerfelbild1 },
-    { u"Image9", Kind::Picture, 8, 48, 49, 49, nullptr, Picture::Wuerfelbild5 },
-    { u"Line4", Kind::Line, 56, 88, 56, 96 },
-    { u"Line3", Kind::Line, 24, 96, 56, 96 },
-    { u"Image3", Kind::Picture, 392, 8, 49, 49, nullptr, Picture::Wuerfelbild5 },
-    { u"Image8", Kind::Picture, 384, 264, 49, 49, nullptr, Picture::Wuerfelbild4 },
-    { u"Image4", Kind::Picture, 352, 240, 49, 49, nullptr, Picture::Wuerfelbild3 },
-    { u"Line1", Kind::Line, 400, 264, 400, 288 },
-    { u"Line2", Kind::Line, 384, 288, 400, 288 },
-    { u"Image5", Kind::Picture, 32, 224, 49, 49, nullptr, Picture::Wuerfelbild2 },
-    { u"Image6", Kind::Picture, 320, 304, 49, 49, nullptr, Picture::Wuerfelbild1 },
-    { u"Image2", Kind::Picture, 88, 320, 49, 49, nullptr, Picture::Wuerfelbild6 },
+    { .name = names::Shape1, .kind = Kind::Outline, .left = 80, .top = 48, .width = 297, .height = 105 },
+    // The running time changes a hundred times a second: a screen reader hears it when the clock
+    // starts and stops, and with the focus on Ok and Abbrechen once it has stopped.
+    { .name = names::Zeit, .kind = Kind::Label, .left = 104, .top = 48, .width = 169, .height = 73,
+        .text = u"0.00", .font = timeFont, .quiet = true },
+    { .name = names::Image1, .kind = Kind::Picture, .left = 240, .top = 61, .width = 119, .height = 59,
+        .lettering = u"Sek.", .picture = Picture::SchriftzugSek, .readAs = PictureView::ReadAs::Text },
+    { .name = names::Image10, .kind = Kind::Picture, .left = 136, .top = 120, .width = 128, .height = 30,
+        .lettering = u"von Spieler", .picture = Picture::SchriftzugVonSpieler,
+        .readAs = PictureView::ReadAs::Text },
+    { .name = names::AktSpieler, .kind = Kind::Label, .left = 256, .top = 120, .width = 25, .height = 25,
+        .text = u"0", .font = playerFont },
+    { .name = names::Image7, .kind = Kind::Picture, .left = 24, .top = 88, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild1 },
+    { .name = names::Image9, .kind = Kind::Picture, .left = 8, .top = 48, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild5 },
+    { .name = names::Line4, .kind = Kind::Line, .left = 56, .top = 88, .right = 56, .bottom = 96 },
+    { .name = names::Line3, .kind = Kind::Line, .left = 24, .top = 96, .right = 56, .bottom = 96 },
+    { .name = names::Image3, .kind = Kind::Picture, .left = 392, .top = 8, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild5 },
+    { .name = names::Image8, .kind = Kind::Picture, .left = 384, .top = 264, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild4 },
+    { .name = names::Image4, .kind = Kind::Picture, .left = 352, .top = 240, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild3 },
+    { .name = names::Line1, .kind = Kind::Line, .left = 400, .top = 264, .right = 400, .bottom = 288 },
+    { .name = names::Line2, .kind = Kind::Line, .left = 384, .top = 288, .right = 400, .bottom = 288 },
+    { .name = names::Image5, .kind = Kind::Picture, .left = 32, .top = 224, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild2 },
+    { .name = names::Image6, .kind = Kind::Picture, .left = 320, .top = 304, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild1 },
+    { .name = names::Image2, .kind = Kind::Picture, .left = 88, .top = 320, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild6 },
 
-    { u"Start", Kind::PictureButton, 56, 160, 169, 49, u"Start", Picture::SchriftzugStart },
-    { u"Stopp", Kind::PictureButton, 232, 160, 169, 49, u"Stop", Picture::SchriftzugStop, noFont, true, false },
-    { u"Ok", Kind::PictureButton, 160, 216, 129, 41, u"Ok", Picture::SchriftzugOk, noFont, true, false },
-    { u"Abbrechen", Kind::PictureButton, 160, 264, 129, 41, u"Abbrechen", Picture::SchriftzugAbbrechen,
-        noFont, true, false },
+    { .name = names::Start, .kind = Kind::PictureButton, .left = 56, .top = 160, .width = 169, .height = 49,
+        .lettering = u"Start", .picture = Picture::SchriftzugStart },
+    { .name = names::Stopp, .kind = Kind::PictureButton, .left = 232, .top = 160, .width = 169, .height = 49,
+        .lettering = u"Stop", .picture = Picture::SchriftzugStop, .enabled = false },
+    { .name = names::Ok, .kind = Kind::PictureButton, .left = 160, .top = 216, .width = 129, .height = 41,
+        .lettering = u"Ok", .picture = Picture::SchriftzugOk, .enabled = false },
+    { .name = names::Abbrechen, .kind = Kind::PictureButton, .left = 160, .top = 264, .width = 129, .height = 41,
+        .lettering = u"Abbrechen", .picture = Picture::SchriftzugAbbrechen, .enabled = false },
 };
 
 } // namespace
@@ -51,10 +72,10 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     , m_stopwatch(clock, scoreboard.locale())
 {
     buildForm(this, form);
-    m_zeit = control<TextLabel>(this, u"Zeit");
-    m_player = control<TextLabel>(this, u"AktSpieler");
-    m_buttons = { control<QPushButton>(this, u"Start"), control<QPushButton>(this, u"Stopp"),
-        control<QPushButton>(this, u"Ok"), control<QPushButton>(this, u"Abbrechen") };
+    m_zeit = control<TextLabel>(this, names::Zeit);
+    m_player = control<TextLabel>(this, names::AktSpieler);
+    m_buttons = { control<QPushButton>(this, names::Start), control<QPushButton>(this, names::Stopp),
+        control<QPushButton>(this, names::Ok), control<QPushButton>(this, names::Abbrechen) };
     auto [start, stopp, ok, abbrechen] = m_buttons;
     m_player->setText(scoreboard.text(Scoreboard::Field::Trinker));
 
@@ -82,11 +103,7 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     });
     setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
-    for (const char* lettering : { "Image1", "Image10" })
-        findChild<PictureView*>(QLatin1String(lettering))->setReadAs(PictureView::ReadAs::Text);
-    // The running time changes a hundred times a second: a screen reader hears it when the
-    // clock starts and stops, and with the focus on Ok and Abbrechen once it has stopped.
-    m_zeit->setQuiet(true);
+    // The quiet time is told when the clock starts and when it stops.
     connect(&m_stopwatch, &Stopwatch::stateChanged, m_zeit, &TextLabel::announce);
     showState();
 }

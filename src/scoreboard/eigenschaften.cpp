@@ -1,8 +1,12 @@
 #include "scoreboard/eigenschaften.h"
 
+#include "art/controls.h"
 #include "art/form.h"
+#include "scoreboard/eigenschaftennames.h"
 
 #include <QPushButton>
+
+#include <iterator>
 
 namespace kelvarn {
 
@@ -10,56 +14,118 @@ using namespace art;
 
 namespace {
 
+using names = EigenschaftenNames;
+
 // Back to front: pictures and lines, then the table's container and its labels, then the button.
 constexpr Control form[] = {
-    { u"Image3(0)", Kind::Picture, 256, 16, 49, 49, nullptr, Picture::Wuerfelbild5 },
-    { u"Image3(1)", Kind::Picture, 48, 304, 49, 49, nullptr, Picture::Wuerfelbild6 },
-    { u"Image3(4)", Kind::Picture, 136, 16, 49, 49, nullptr, Picture::Wuerfelbild3 },
-    { u"Image3(2)", Kind::Picture, 160, 48, 49, 49, nullptr, Picture::Wuerfelbild2 },
-    { u"Image3(3)", Kind::Picture, 264, 312, 49, 49, nullptr, Picture::Wuerfelbild5 },
-    { u"Image3(5)", Kind::Picture, 8, 56, 49, 49, nullptr, Picture::Wuerfelbild2 },
-    { u"Image3(6)", Kind::Picture, 352, 272, 49, 49, nullptr, Picture::Wuerfelbild4 },
-    { u"Image3(7)", Kind::Picture, 296, 328, 49, 49, nullptr, Picture::Wuerfelbild1 },
-    { u"Line3", Kind::Line, 184, 48, 160, 48 },
-    { u"Line4", Kind::Line, 160, 64, 160, 48 },
-    { u"Line2", Kind::Line, 304, 328, 288, 328 },
-    { u"Line1", Kind::Line, 296, 360, 296, 328 },
+    { .name = names::Image3_0, .kind = Kind::Picture, .left = 256, .top = 16, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild5 },
+    { .name = names::Image3_1, .kind = Kind::Picture, .left = 48, .top = 304, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild6 },
+    { .name = names::Image3_4, .kind = Kind::Picture, .left = 136, .top = 16, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild3 },
+    { .name = names::Image3_2, .kind = Kind::Picture, .left = 160, .top = 48, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild2 },
+    { .name = names::Image3_3, .kind = Kind::Picture, .left = 264, .top = 312, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild5 },
+    { .name = names::Image3_5, .kind = Kind::Picture, .left = 8, .top = 56, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild2 },
+    { .name = names::Image3_6, .kind = Kind::Picture, .left = 352, .top = 272, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild4 },
+    { .name = names::Image3_7, .kind = Kind::Picture, .left = 296, .top = 328, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild1 },
+    { .name = names::Line3, .kind = Kind::Line, .left = 184, .top = 48, .right = 160, .bottom = 48 },
+    { .name = names::Line4, .kind = Kind::Line, .left = 160, .top = 64, .right = 160, .bottom = 48 },
+    { .name = names::Line2, .kind = Kind::Line, .left = 304, .top = 328, .right = 288, .bottom = 328 },
+    { .name = names::Line1, .kind = Kind::Line, .left = 296, .top = 360, .right = 296, .bottom = 328 },
 
-    { u"onLine", Kind::OpaqueLabel, 336, 80, 49, 17, u"0", {}, small, false },
-    { u"AktSpieler", Kind::Label, 328, 304, 65, 17, u"0", {}, small, false },
-    { u"Trinker", Kind::Label, 328, 320, 81, 17, u"0", {}, small, false },
+    { .name = names::onLine, .kind = Kind::OpaqueLabel, .left = 336, .top = 80, .width = 49, .height = 17,
+        .text = u"0", .font = small, .visible = false },
+    { .name = names::AktSpieler, .kind = Kind::Label, .left = 328, .top = 304, .width = 65, .height = 17,
+        .text = u"0", .font = small, .visible = false },
+    { .name = names::Trinker, .kind = Kind::Label, .left = 328, .top = 320, .width = 81, .height = 17,
+        .text = u"0", .font = small, .visible = false },
 
-    { u"Frame1", Kind::Panel, 56, 104, 305, 169 },
-    { u"Label1", Kind::Label, 64, 112, 113, 17, u"Teilnehmende Spieler:", {}, small, true, true, u"Frame1" },
-    { u"AnzSpieler", Kind::Label, 200, 112, 33, 17, u"0", {}, small, true, true, u"Frame1" },
-    { u"Label2", Kind::Label, 64, 136, 113, 17, u"Schnellstes Bierchen:", {}, small, true, true, u"Frame1" },
-    { u"SchnellstesB", Kind::Label, 200, 136, 33, 17, u"9.99", {}, small, true, true, u"Frame1" },
-    { u"Label6", Kind::Label, 232, 136, 33, 17, u"Sek.", {}, small, true, true, u"Frame1" },
-    { u"Label5", Kind::Label, 264, 136, 57, 17, u"von Spieler", {}, small, true, true, u"Frame1" },
-    { u"SchnellstesBSpieler", Kind::Label, 328, 136, 25, 17, u"0", {}, small, true, true, u"Frame1" },
-    { u"Label3", Kind::Label, 64, 160, 113, 17, u"Langsamstes Bierchen:", {}, small, true, true, u"Frame1" },
-    { u"LangsamstesB", Kind::Label, 200, 160, 33, 17, u"0", {}, small, true, true, u"Frame1" },
-    { u"Label7", Kind::Label, 232, 160, 33, 17, u"Sek.", {}, small, true, true, u"Frame1" },
-    { u"Label4", Kind::Label, 264, 160, 57, 17, u"von Spieler", {}, small, true, true, u"Frame1" },
-    { u"LangsamstesBSpieler", Kind::Label, 328, 160, 25, 17, u"0", {}, small, true, true, u"Frame1" },
-    { u"Label8", Kind::Label, 64, 184, 113, 17, u"Am meisten getrunken:", {}, small, true, true, u"Frame1" },
-    { u"AnzMeiste", Kind::Label, 200, 184, 25, 17, u"0", {}, small, true, true, u"Frame1" },
-    { u"Label10", Kind::Label, 232, 184, 41, 17, u"Bier", {}, small, true, true, u"Frame1" },
-    { u"Label12", Kind::Label, 264, 184, 57, 17, u"von Spieler", {}, small, true, true, u"Frame1" },
-    { u"SpMeiste", Kind::Label, 328, 184, 17, 17, u"0", {}, small, true, true, u"Frame1" },
-    { u"Label9", Kind::Label, 64, 208, 121, 17, u"Am wenigsten getrunken:", {}, small, true, true, u"Frame1" },
-    { u"AnzWenigste", Kind::Label, 200, 208, 25, 17, u"10", {}, small, true, true, u"Frame1" },
-    { u"Label11", Kind::Label, 232, 208, 41, 17, u"Bier", {}, small, true, true, u"Frame1" },
-    { u"Label13", Kind::Label, 264, 208, 57, 17, u"von Spieler", {}, small, true, true, u"Frame1" },
-    { u"SpWenigste", Kind::Label, 328, 208, 17, 17, u"1", {}, small, true, true, u"Frame1" },
-    { u"Label14", Kind::Label, 64, 232, 121, 17, u"Insgesamt getrunken:", {}, small, true, true, u"Frame1" },
-    { u"insBier", Kind::Label, 200, 232, 25, 17, u"0", {}, small, true, true, u"Frame1" },
-    { u"Label15", Kind::Label, 232, 232, 41, 17, u"Bier", {}, small, true, true, u"Frame1" },
-    { u"Label16", Kind::Label, 64, 256, 105, 17, u"Gespielte Runden:", {}, small, true, true, u"Frame1" },
-    { u"Runden", Kind::Label, 200, 256, 33, 17, u"0", {}, small, true, true, u"Frame1" },
+    { .name = names::Frame1, .kind = Kind::Panel, .left = 56, .top = 104, .width = 305, .height = 169 },
+    { .name = names::Label1, .kind = Kind::Label, .left = 64, .top = 112, .width = 113, .height = 17,
+        .text = u"Teilnehmende Spieler:", .font = small, .parent = names::Frame1 },
+    { .name = names::AnzSpieler, .kind = Kind::Label, .left = 200, .top = 112, .width = 33, .height = 17,
+        .text = u"0", .font = small, .parent = names::Frame1 },
+    { .name = names::Label2, .kind = Kind::Label, .left = 64, .top = 136, .width = 113, .height = 17,
+        .text = u"Schnellstes Bierchen:", .font = small, .parent = names::Frame1 },
+    { .name = names::SchnellstesB, .kind = Kind::Label, .left = 200, .top = 136, .width = 33, .height = 17,
+        .text = u"9.99", .font = small, .parent = names::Frame1 },
+    { .name = names::Label6, .kind = Kind::Label, .left = 232, .top = 136, .width = 33, .height = 17,
+        .text = u"Sek.", .font = small, .parent = names::Frame1 },
+    { .name = names::Label5, .kind = Kind::Label, .left = 264, .top = 136, .width = 57, .height = 17,
+        .text = u"von Spieler", .font = small, .parent = names::Frame1 },
+    { .name = names::SchnellstesBSpieler, .kind = Kind::Label, .left = 328, .top = 136, .width = 25, .height = 17,
+        .text = u"0", .font = small, .parent = names::Frame1 },
+    { .name = names::Label3, .kind = Kind::Label, .left = 64, .top = 160, .width = 113, .height = 17,
+        .text = u"Langsamstes Bierchen:", .font = small, .parent = names::Frame1 },
+    { .name = names::LangsamstesB, .kind = Kind::Label, .left = 200, .top = 160, .width = 33, .height = 17,
+        .text = u"0", .font = small, .parent = names::Frame1 },
+    { .name = names::Label7, .kind = Kind::Label, .left = 232, .top = 160, .width = 33, .height = 17,
+        .text = u"Sek.", .font = small, .parent = names::Frame1 },
+    { .name = names::Label4, .kind = Kind::Label, .left = 264, .top = 160, .width = 57, .height = 17,
+        .text = u"von Spieler", .font = small, .parent = names::Frame1 },
+    { .name = names::LangsamstesBSpieler, .kind = Kind::Label, .left = 328, .top = 160, .width = 25, .height = 17,
+        .text = u"0", .font = small, .parent = names::Frame1 },
+    { .name = names::Label8, .kind = Kind::Label, .left = 64, .top = 184, .width = 113, .height = 17,
+        .text = u"Am meisten getrunken:", .font = small, .parent = names::Frame1 },
+    { .name = names::AnzMeiste, .kind = Kind::Label, .left = 200, .top = 184, .width = 25, .height = 17,
+        .text = u"0", .font = small, .parent = names::Frame1 },
+    { .name = names::Label10, .kind = Kind::Label, .left = 232, .top = 184, .width = 41, .height = 17,
+        .text = u"Bier", .font = small, .parent = names::Frame1 },
+    { .name = names::Label12, .kind = Kind::Label, .left = 264, .top = 184, .width = 57, .height = 17,
+        .text = u"von Spieler", .font = small, .parent = names::Frame1 },
+    { .name = names::SpMeiste, .kind = Kind::Label, .left = 328, .top = 184, .width = 17, .height = 17,
+        .text = u"0", .font = small, .parent = names::Frame1 },
+    { .name = names::Label9, .kind = Kind::Label, .left = 64, .top = 208, .width = 121, .height = 17,
+        .text = u"Am wenigsten getrunken:", .font = small, .parent = names::Frame1 },
+    { .name = names::AnzWenigste, .kind = Kind::Label, .left = 200, .top = 208, .width = 25, .height = 17,
+        .text = u"10", .font = small, .parent = names::Frame1 },
+    { .name = names::Label11, .kind = Kind::Label, .left = 232, .top = 208, .width = 41, .height = 17,
+        .text = u"Bier", .font = small, .parent = names::Frame1 },
+    { .name = names::Label13, .kind = Kind::Label, .left = 264, .top = 208, .width = 57, .height = 17,
+        .text = u"von Spieler", .font = small, .parent = names::Frame1 },
+    { .name = names::SpWenigste, .kind = Kind::Label, .left = 328, .top = 208, .width = 17, .height = 17,
+        .text = u"1", .font = small, .parent = names::Frame1 },
+    { .name = names::Label14, .kind = Kind::Label, .left = 64, .top = 232, .width = 121, .height = 17,
+        .text = u"Insgesamt getrunken:", .font = small, .parent = names::Frame1 },
+    { .name = names::insBier, .kind = Kind::Label, .left = 200, .top = 232, .width = 25, .height = 17,
+        .text = u"0", .font = small, .parent = names::Frame1 },
+    { .name = names::Label15, .kind = Kind::Label, .left = 232, .top = 232, .width = 41, .height = 17,
+        .text = u"Bier", .font = small, .parent = names::Frame1 },
+    { .name = names::Label16, .kind = Kind::Label, .left = 64, .top = 256, .width = 105, .height = 17,
+        .text = u"Gespielte Runden:", .font = small, .parent = names::Frame1 },
+    { .name = names::Runden, .kind = Kind::Label, .left = 200, .top = 256, .width = 33, .height = 17,
+        .text = u"0", .font = small, .parent = names::Frame1 },
 
-    { u"Ok", Kind::PictureButton, 144, 304, 121, 41, u"Ok", Picture::SchriftzugOk },
+    { .name = names::Ok, .kind = Kind::PictureButton, .left = 144, .top = 304, .width = 121, .height = 41,
+        .lettering = u"Ok", .picture = Picture::SchriftzugOk },
 };
+
+constexpr bool sameName(const char16_t* label, const char* field)
+{
+    for (; *label || *field; ++label, ++field)
+        if (*label != char16_t(*field))
+            return false;
+    return true;
+}
+
+// A field's label is found by the field's place in the list, and carries the field's name.
+constexpr bool labelsNamedByTheirFields()
+{
+    if (std::size(names::fields) != Scoreboard::fieldCount)
+        return false;
+    for (std::size_t i = 0; i < Scoreboard::fieldCount; ++i)
+        if (Scoreboard::fields[i].field != Scoreboard::Field(i)
+            || !sameName(names::fields[i], Scoreboard::fields[i].name))
+            return false;
+    return true;
+}
+static_assert(labelsNamedByTheirFields());
 
 } // namespace
 
@@ -67,25 +133,26 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
     : GameWindow(QStringLiteral("Eigenschaften"), QStringLiteral("Form3"), QSize(407, 377))
 {
     buildForm(this, form);
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i] = control<TextLabel>(this, names::fields[i]);
     for (const auto& info : Scoreboard::fields)
         showField(info.field, scoreboard.text(info.field));
     connect(&scoreboard, &Scoreboard::fieldChanged, this, &Eigenschaften::showField);
-    auto* ok = findChild<QPushButton*>(QStringLiteral("Ok"));
-    setFocusProxy(ok);
+    m_ok = control<QPushButton>(this, names::Ok);
+    setFocusProxy(m_ok);
     setAccessibleName(QStringLiteral("Statistik"));
-    connect(ok, &QPushButton::clicked, this, &Eigenschaften::okClicked);
+    connect(m_ok, &QPushButton::clicked, this, &Eigenschaften::okClicked);
 }
 
 void Eigenschaften::showEvent(QShowEvent* event)
 {
     GameWindow::showEvent(event);
-    findChild<QPushButton*>(QStringLiteral("Ok"))->setFocus(Qt::OtherFocusReason);
+    m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 void Eigenschaften::showField(Scoreboard::Field field, const QString& text)
 {
-    if (auto* label = findChild<TextLabel*>(QLatin1String(Scoreboard::name(field))))
-        label->setText(text);
+    m_fields.at(std::size_t(field))->setText(text);
 }
 
 } // namespace kelvarn

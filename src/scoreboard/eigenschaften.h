@@ -5,7 +5,15 @@
 #include "art/gamewindow.h"
 #include "scoreboard/scoreboard.h"
 
+#include <array>
+
+class QPushButton;
+
 namespace kelvarn {
+
+namespace art {
+class TextLabel;
+}
 
 class Eigenschaften final : public art::GameWindow {
     Q_OBJECT
@@ -21,6 +29,10 @@ protected:
 
 private:
     void showField(Scoreboard::Field field, const QString& text);
+
+    // Found once: each field's label, in the order of Scoreboard::Field, and Ok.
+    std::array<art::TextLabel*, Scoreboard::fieldCount> m_fields {};
+    QPushButton* m_ok = nullptr;
 };
 
 } // namespace kelvarn

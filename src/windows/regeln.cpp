@@ -2,6 +2,7 @@
 
 #include "art/controls.h"
 #include "art/form.h"
+#include "windows/regelnnames.h"
 
 #include <QPushButton>
 
@@ -11,73 +12,111 @@ using namespace art;
 
 namespace {
 
+using names = RegelnNames;
+
 constexpr Picture one = Picture::Wuerfelbild1;
 constexpr Picture two = Picture::Wuerfelbild2;
 constexpr Picture three = Picture::Wuerfelbild3;
 constexpr Picture four = Picture::Wuerfelbild4;
 constexpr Picture six = Picture::Wuerfelbild6;
 
-// Back to front: each rule's text lies behind its icon.
+// Back to front: each rule's text lies behind its icon. Here the dice are no decoration: they say
+// which throw each rule is for.
 constexpr Control form[] = {
-    { u"Image2", Kind::Picture, 72, 16, 224, 78, u"Regeln", Picture::SchriftzugRegeln },
-    { u"Image28", Kind::Picture, 224, 80, 199, 23, nullptr, Picture::Unterzeile },
+    { .name = names::Image2, .kind = Kind::Picture, .left = 72, .top = 16, .width = 224, .height = 78,
+        .lettering = u"Regeln", .picture = Picture::SchriftzugRegeln, .readAs = PictureView::ReadAs::Heading },
+    { .name = names::Image28, .kind = Kind::Picture, .left = 224, .top = 80, .width = 199, .height = 23,
+        .lettering = u"Ein Würfelspiel von Kelvarn", .picture = Picture::Unterzeile,
+        .readAs = PictureView::ReadAs::Text },
 
-    { u"Image1", Kind::Picture, 16, 120, 49, 49, nullptr, one },
-    { u"Image3", Kind::Picture, 80, 120, 49, 49, nullptr, one },
-    { u"Label2", Kind::Label, 224, 136, 153, 17, u"0.1l Bier selber trinken", {}, small },
-    { u"Image21", Kind::Picture, 352, 120, 59, 53, u"Bier", Picture::SymbolBier },
+    { .name = names::Image1, .kind = Kind::Picture, .left = 16, .top = 120, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Image3, .kind = Kind::Picture, .left = 80, .top = 120, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Label2, .kind = Kind::Label, .left = 224, .top = 136, .width = 153, .height = 17,
+        .text = u"0.1l Bier selber trinken", .font = small },
+    { .name = names::Image21, .kind = Kind::Picture, .left = 352, .top = 120, .width = 59, .height = 53,
+        .lettering = u"Bier", .picture = Picture::SymbolBier },
 
-    { u"Image4", Kind::Picture, 16, 184, 49, 49, nullptr, one },
-    { u"Image5", Kind::Picture, 80, 184, 49, 49, nullptr, one },
-    { u"Image6", Kind::Picture, 144, 184, 49, 49, nullptr, one },
-    { u"Label1", Kind::Label, 224, 200, 153, 17, u"Eine runde Kurzen", {}, small },
-    { u"Image27", Kind::Picture, 352, 184, 59, 53, u"Kurzen", Picture::SymbolKurzen },
+    { .name = names::Image4, .kind = Kind::Picture, .left = 16, .top = 184, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Image5, .kind = Kind::Picture, .left = 80, .top = 184, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Image6, .kind = Kind::Picture, .left = 144, .top = 184, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Label1, .kind = Kind::Label, .left = 224, .top = 200, .width = 153, .height = 17,
+        .text = u"Eine runde Kurzen", .font = small },
+    { .name = names::Image27, .kind = Kind::Picture, .left = 352, .top = 184, .width = 59, .height = 53,
+        .lettering = u"Kurzen", .picture = Picture::SymbolKurzen },
 
-    { u"Image7", Kind::Picture, 16, 248, 49, 49, nullptr, six },
-    { u"Image8", Kind::Picture, 80, 248, 49, 49, nullptr, six },
-    { u"Label3", Kind::Label, 224, 256, 105, 33, u"Nächster muss 0.1l Bier trinken", {}, small },
-    { u"Image22", Kind::Picture, 352, 248, 59, 53, u"Bier", Picture::SymbolBier },
+    { .name = names::Image7, .kind = Kind::Picture, .left = 16, .top = 248, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Image8, .kind = Kind::Picture, .left = 80, .top = 248, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Label3, .kind = Kind::Label, .left = 224, .top = 256, .width = 105, .height = 33,
+        .text = u"Nächster muss 0.1l Bier trinken", .font = small },
+    { .name = names::Image22, .kind = Kind::Picture, .left = 352, .top = 248, .width = 59, .height = 53,
+        .lettering = u"Bier", .picture = Picture::SymbolBier },
 
-    { u"Image10", Kind::Picture, 16, 312, 49, 49, nullptr, six },
-    { u"Image9", Kind::Picture, 80, 312, 49, 49, nullptr, six },
-    { u"Image11", Kind::Picture, 144, 312, 49, 49, nullptr, six },
-    { u"Label4", Kind::Label, 224, 320, 113, 33, u"Nachster muss 0.2l Bier trinken", {}, small },
-    { u"Image23", Kind::Picture, 352, 312, 59, 53, u"Bier", Picture::SymbolBier },
+    { .name = names::Image10, .kind = Kind::Picture, .left = 16, .top = 312, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Image9, .kind = Kind::Picture, .left = 80, .top = 312, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Image11, .kind = Kind::Picture, .left = 144, .top = 312, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Label4, .kind = Kind::Label, .left = 224, .top = 320, .width = 113, .height = 33,
+        .text = u"Nachster muss 0.2l Bier trinken", .font = small },
+    { .name = names::Image23, .kind = Kind::Picture, .left = 352, .top = 312, .width = 59, .height = 53,
+        .lettering = u"Bier", .picture = Picture::SymbolBier },
 
-    { u"Image15", Kind::Picture, 16, 376, 49, 49, nullptr, one },
-    { u"Image16", Kind::Picture, 80, 376, 49, 49, nullptr, two },
-    { u"Image17", Kind::Picture, 144, 376, 49, 49, nullptr, four },
-    { u"Label5", Kind::Label, 224, 376, 121, 57,
-        u" Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken", {}, small },
-    { u"Image24", Kind::Picture, 352, 376, 59, 53, u"Gerechtigkeitswurf", Picture::SymbolGerecht },
+    { .name = names::Image15, .kind = Kind::Picture, .left = 16, .top = 376, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Image16, .kind = Kind::Picture, .left = 80, .top = 376, .width = 49, .height = 49,
+        .picture = two, .accessibleName = u"Würfel: 2" },
+    { .name = names::Image17, .kind = Kind::Picture, .left = 144, .top = 376, .width = 49, .height = 49,
+        .picture = four, .accessibleName = u"Würfel: 4" },
+    { .name = names::Label5, .kind = Kind::Label, .left = 224, .top = 376, .width = 121, .height = 57,
+        .text = u" Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken", .font = small },
+    { .name = names::Image24, .kind = Kind::Picture, .left = 352, .top = 376, .width = 59, .height = 53,
+        .lettering = u"Gerechtigkeitswurf", .picture = Picture::SymbolGerecht },
 
-    { u"Image12", Kind::Picture, 16, 440, 49, 49, nullptr, three },
-    { u"Image13", Kind::Picture, 80, 440, 49, 49, nullptr, three },
-    { u"Image14", Kind::Picture, 144, 440, 49, 49, nullptr, three },
-    { u"Label6", Kind::Label, 224, 456, 145, 17, u"Richtungswechsel", {}, small },
-    { u"Image25", Kind::Picture, 352, 440, 59, 53, u"Richtungswechsel", Picture::SymbolRichtungswechsel },
+    { .name = names::Image12, .kind = Kind::Picture, .left = 16, .top = 440, .width = 49, .height = 49,
+        .picture = three, .accessibleName = u"Würfel: 3" },
+    { .name = names::Image13, .kind = Kind::Picture, .left = 80, .top = 440, .width = 49, .height = 49,
+        .picture = three, .accessibleName = u"Würfel: 3" },
+    { .name = names::Image14, .kind = Kind::Picture, .left = 144, .top = 440, .width = 49, .height = 49,
+        .picture = three, .accessibleName = u"Würfel: 3" },
+    { .name = names::Label6, .kind = Kind::Label, .left = 224, .top = 456, .width = 145, .height = 17,
+        .text = u"Richtungswechsel", .font = small },
+    { .name = names::Image25, .kind = Kind::Picture, .left = 352, .top = 440, .width = 59, .height = 53,
+        .lettering = u"Richtungswechsel", .picture = Picture::SymbolRichtungswechsel },
 
-    { u"Image18", Kind::Picture, 16, 504, 49, 49, nullptr, two },
-    { u"Image19", Kind::Picture, 80, 504, 49, 49, nullptr, two },
-    { u"Image20", Kind::Picture, 144, 504, 49, 49, nullptr, two },
-    { u"Label7", Kind::Label, 224, 512, 129, 41,
-        u"Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe", {}, small },
-    { u"Image26", Kind::Picture, 352, 504, 59, 53, u"Pasch", Picture::SymbolPasch },
+    { .name = names::Image18, .kind = Kind::Picture, .left = 16, .top = 504, .width = 49, .height = 49,
+        .picture = two, .accessibleName = u"Würfel: 2" },
+    { .name = names::Image19, .kind = Kind::Picture, .left = 80, .top = 504, .width = 49, .height = 49,
+        .picture = two, .accessibleName = u"Würfel: 2" },
+    { .name = names::Image20, .kind = Kind::Picture, .left = 144, .top = 504, .width = 49, .height = 49,
+        .picture = two, .accessibleName = u"Würfel: 2" },
+    { .name = names::Label7, .kind = Kind::Label, .left = 224, .top = 512, .width = 129, .height = 41,
+        .text = u"Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe", .font = small },
+    { .name = names::Image26, .kind = Kind::Picture, .left = 352, .top = 504, .width = 59, .height = 53,
+        .lettering = u"Pasch", .picture = Picture::SymbolPasch },
 
-    { u"Line1", Kind::Line, 16, 176, 416, 176 },
-    { u"Line2", Kind::Line, 16, 240, 416, 240 },
-    { u"Line3", Kind::Line, 16, 304, 416, 304 },
-    { u"Line4", Kind::Line, 16, 368, 416, 368 },
-    { u"Line5", Kind::Line, 16, 432, 416, 432 },
-    { u"Line6", Kind::Line, 16, 496, 416, 496 },
-    { u"Line8", Kind::Line, 16, 560, 416, 560 },
-    { u"Line7", Kind::Line, 216, 120, 216, 560 },
-    { u"Line9", Kind::Line, 16, 584, 416, 584 },
+    { .name = names::Line1, .kind = Kind::Line, .left = 16, .top = 176, .right = 416, .bottom = 176 },
+    { .name = names::Line2, .kind = Kind::Line, .left = 16, .top = 240, .right = 416, .bottom = 240 },
+    { .name = names::Line3, .kind = Kind::Line, .left = 16, .top = 304, .right = 416, .bottom = 304 },
+    { .name = names::Line4, .kind = Kind::Line, .left = 16, .top = 368, .right = 416, .bottom = 368 },
+    { .name = names::Line5, .kind = Kind::Line, .left = 16, .top = 432, .right = 416, .bottom = 432 },
+    { .name = names::Line6, .kind = Kind::Line, .left = 16, .top = 496, .right = 416, .bottom = 496 },
+    { .name = names::Line8, .kind = Kind::Line, .left = 16, .top = 560, .right = 416, .bottom = 560 },
+    { .name = names::Line7, .kind = Kind::Line, .left = 216, .top = 120, .right = 216, .bottom = 560 },
+    { .name = names::Line9, .kind = Kind::Line, .left = 16, .top = 584, .right = 416, .bottom = 584 },
 
-    { u"Label8", Kind::Label, 16, 565, 401, 17,
-        u"Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden", {}, small,
-        true, true, nullptr, true },
-    { u"Command1", Kind::PictureButton, 160, 608, 121, 41, u"Ok", Picture::SchriftzugOk },
+    { .name = names::Label8, .kind = Kind::Label, .left = 16, .top = 565, .width = 401, .height = 17,
+        .text = u"Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden", .font = small,
+        .centred = true },
+    { .name = names::Command1, .kind = Kind::PictureButton, .left = 160, .top = 608, .width = 121, .height = 41,
+        .lettering = u"Ok", .picture = Picture::SchriftzugOk },
 };
 
 } // namespace
@@ -86,26 +125,16 @@ Regeln::Regeln()
     : GameWindow(QStringLiteral("Regeln"), QStringLiteral("Form1"), QSize(429, 658))
 {
     buildForm(this, form);
-    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1"));
-    setFocusProxy(ok);
+    m_ok = control<QPushButton>(this, names::Command1);
+    setFocusProxy(m_ok);
     setAccessibleName(QStringLiteral("Regeln"));
-    findChild<PictureView*>(QStringLiteral("Image2"))->setReadAs(PictureView::ReadAs::Heading);
-    auto* credit = findChild<PictureView*>(QStringLiteral("Image28"));
-    credit->setAccessibleName(QStringLiteral("Ein Würfelspiel von Kelvarn"));
-    credit->setReadAs(PictureView::ReadAs::Text);
-    // Here the dice are no decoration: they say which throw each rule is for.
-    for (auto* view : findChildren<PictureView*>()) {
-        for (int pips = 1; pips <= 6; ++pips)
-            if (view->picture() == dieFace(pips))
-                view->setAccessibleName(QStringLiteral("Würfel: %1").arg(pips));
-    }
-    connect(ok, &QPushButton::clicked, this, &Regeln::okClicked);
+    connect(m_ok, &QPushButton::clicked, this, &Regeln::okClicked);
 }
 
 void Regeln::showEvent(QShowEvent* event)
 {
     GameWindow::showEvent(event);
-    findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus(Qt::OtherFocusReason);
+    m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kelvarn

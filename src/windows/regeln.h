@@ -4,6 +4,8 @@
 
 #include "art/gamewindow.h"
 
+class QPushButton;
+
 namespace kelvarn {
 
 class Regeln final : public art::GameWindow {
@@ -16,6 +18,9 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* m_ok = nullptr;
 };
 
 } // namespace kelvarn

@@ -2,6 +2,7 @@
 
 #include "art/controls.h"
 #include "art/form.h"
+#include "windows/strafenames.h"
 
 namespace kelvarn {
 
@@ -9,32 +10,53 @@ using namespace art;
 
 namespace {
 
+using names = StrafeNames;
+
 constexpr Font text { Face::Blackletter, 12, true };
 constexpr Font heading { Face::Blackletter, 20.25, true };
 
 // Back to front, as the texts and dice overlap.
 constexpr Control form[] = {
-    { u"Label1", Kind::Label, 120, 32, 193, 33, u"Bestrafung", {}, heading },
-    { u"Image1", Kind::Picture, 288, 32, 49, 49, nullptr, Picture::Wuerfelbild1 },
-    { u"Image3", Kind::Picture, 32, 8, 49, 49, nullptr, Picture::Wuerfelbild6 },
-    { u"Label2", Kind::Label, 48, 88, 273, 49, u"Folgender Spieler wird mit einem Kurzen bestraft:", {}, text },
-    { u"Label3", Kind::Label, 48, 136, 65, 25, u"Spieler", {}, text },
-    { u"Opfer", Kind::Label, 112, 136, 17, 25, u"0", {}, text },
-    { u"Label8", Kind::Label, 128, 136, 193, 81, u", wegen seiner ausgesprochen schlechten Trinkleistung", {}, text },
-    { u"Label7", Kind::Label, 136, 328, 193, 97,
-        u"darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer ausschenken.", {}, text },
-    { u"Image5", Kind::Picture, 312, 304, 49, 49, nullptr, Picture::Wuerfelbild4 },
-    { u"Label5", Kind::Label, 48, 224, 57, 25, u"Spieler", {}, text },
-    { u"Opfer2", Kind::Label, 112, 224, 17, 25, u"0", {}, text },
-    { u"Label6", Kind::Label, 128, 224, 193, 97,
-        u", wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde", {}, text },
-    { u"Label4", Kind::Label, 48, 328, 57, 25, u"Spieler", {}, text },
-    { u"Henker", Kind::Label, 112, 328, 17, 25, u"0", {}, text },
-    { u"Image2", Kind::Picture, 16, 368, 49, 49, nullptr, Picture::Wuerfelbild5 },
-    { u"Image4", Kind::Picture, 40, 392, 49, 49, nullptr, Picture::Wuerfelbild2 },
-    { u"Line1", Kind::Line, 40, 416, 40, 392 },
-    { u"Line2", Kind::Line, 64, 392, 40, 392 },
-    { u"Image6", Kind::ClickPicture, 120, 440, 126, 42, u"Ok", Picture::SchriftzugOk },
+    { .name = names::Label1, .kind = Kind::Label, .left = 120, .top = 32, .width = 193, .height = 33,
+        .text = u"Bestrafung", .font = heading },
+    { .name = names::Image1, .kind = Kind::Picture, .left = 288, .top = 32, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild1 },
+    { .name = names::Image3, .kind = Kind::Picture, .left = 32, .top = 8, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild6 },
+    { .name = names::Label2, .kind = Kind::Label, .left = 48, .top = 88, .width = 273, .height = 49,
+        .text = u"Folgender Spieler wird mit einem Kurzen bestraft:", .font = text },
+    { .name = names::Label3, .kind = Kind::Label, .left = 48, .top = 136, .width = 65, .height = 25,
+        .text = u"Spieler", .font = text },
+    { .name = names::Opfer, .kind = Kind::Label, .left = 112, .top = 136, .width = 17, .height = 25,
+        .text = u"0", .font = text },
+    { .name = names::Label8, .kind = Kind::Label, .left = 128, .top = 136, .width = 193, .height = 81,
+        .text = u", wegen seiner ausgesprochen schlechten Trinkleistung", .font = text },
+    // The die Image5 lies on the top-right corner of this box. Our face fits more of a line into
+    // the box than the one it was measured for, and the second line ran on under the die: the
+    // text wraps short of the die instead.
+    { .name = names::Label7, .kind = Kind::Label, .left = 136, .top = 328, .width = 193, .height = 97,
+        .text = u"darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer ausschenken.",
+        .font = text, .wrapsBefore = names::Image5 },
+    { .name = names::Image5, .kind = Kind::Picture, .left = 312, .top = 304, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild4 },
+    { .name = names::Label5, .kind = Kind::Label, .left = 48, .top = 224, .width = 57, .height = 25,
+        .text = u"Spieler", .font = text },
+    { .name = names::Opfer2, .kind = Kind::Label, .left = 112, .top = 224, .width = 17, .height = 25,
+        .text = u"0", .font = text },
+    { .name = names::Label6, .kind = Kind::Label, .left = 128, .top = 224, .width = 193, .height = 97,
+        .text = u", wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde", .font = text },
+    { .name = names::Label4, .kind = Kind::Label, .left = 48, .top = 328, .width = 57, .height = 25,
+        .text = u"Spieler", .font = text },
+    { .name = names::Henker, .kind = Kind::Label, .left = 112, .top = 328, .width = 17, .height = 25,
+        .text = u"0", .font = text },
+    { .name = names::Image2, .kind = Kind::Picture, .left = 16, .top = 368, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild5 },
+    { .name = names::Image4, .kind = Kind::Picture, .left = 40, .top = 392, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild2 },
+    { .name = names::Line1, .kind = Kind::Line, .left = 40, .top = 416, .right = 40, .bottom = 392 },
+    { .name = names::Line2, .kind = Kind::Line, .left = 64, .top = 392, .right = 40, .bottom = 392 },
+    { .name = names::Image6, .kind = Kind::ClickPicture, .left = 120, .top = 440, .width = 126, .height = 42,
+        .lettering = u"Ok", .picture = Picture::SchriftzugOk },
 };
 
 } // namespace
@@ -44,17 +66,10 @@ Strafe::Strafe(const Scoreboard& scoreboard)
 {
     using Field = Scoreboard::Field;
     buildForm(this, form);
-    // The die Image5 lies on the top-right corner of Label7's box. Our face fits more of a line
-    // into the box than the one it was measured for, and the second line ran on under the die:
-    // the text wraps short of the die's left edge instead, with a little air before it.
-    constexpr int air = 2;
-    auto* label7 = control<TextLabel>(this, u"Label7");
-    const auto* corner = control<PictureView>(this, u"Image5");
-    label7->setContentsMargins(0, 0, label7->geometry().right() - corner->x() + 1 + air, 0);
-    findChild<TextLabel*>(QStringLiteral("Opfer"))->setText(scoreboard.text(Field::LangsamstesBSpieler));
-    findChild<TextLabel*>(QStringLiteral("Opfer2"))->setText(scoreboard.text(Field::SpWenigste));
-    findChild<TextLabel*>(QStringLiteral("Henker"))->setText(scoreboard.text(Field::SchnellstesBSpieler));
-    auto* ok = findChild<PictureView*>(QStringLiteral("Image6"));
+    control<TextLabel>(this, names::Opfer)->setText(scoreboard.text(Field::LangsamstesBSpieler));
+    control<TextLabel>(this, names::Opfer2)->setText(scoreboard.text(Field::SpWenigste));
+    control<TextLabel>(this, names::Henker)->setText(scoreboard.text(Field::SchnellstesBSpieler));
+    auto* ok = control<PictureView>(this, names::Image6);
     connect(ok, &PictureView::clicked, this, &Strafe::okClicked);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("Bestrafung"));

@@ -3,8 +3,8 @@
 #include "art/controls.h"
 #include "art/form.h"
 #include "windows/playercount.h"
+#include "windows/wilkommennames.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace kelvarn {
@@ -13,25 +13,42 @@ using namespace art;
 
 namespace {
 
+using names = WilkommenNames;
+
 constexpr Font entryFont { Face::Blackletter, 12, true };
 
 // Back to front.
 constexpr Control form[] = {
-    { u"Image4", Kind::Picture, -8, 64, 319, 75, nullptr, Picture::Titelbanner },
-    { u"Image1", Kind::Picture, 104, 8, 49, 49, nullptr, Picture::Wuerfelbild2 },
-    { u"Image2", Kind::Picture, 144, 32, 49, 49, nullptr, Picture::Wuerfelbild6 },
-    { u"Line1", Kind::Line, 144, 32, 152, 32 },
-    { u"Line2", Kind::Line, 144, 32, 144, 56 },
-    { u"Image3", Kind::Picture, 248, 48, 49, 49, nullptr, Picture::Wuerfelbild5 },
-    { u"Image5", Kind::Picture, 56, 128, 49, 49, nullptr, Picture::Wuerfelbild3 },
-    { u"Image7", Kind::Picture, 264, 200, 49, 49, nullptr, Picture::Wuerfelbild1 },
-    { u"Image8", Kind::Picture, 24, 216, 49, 49, nullptr, Picture::Wuerfelbild4 },
-    { u"Image6", Kind::Picture, 64, 184, 161, 29, u"Anzahl Spieler:", Picture::SchriftzugAnzahlSpieler },
-    { u"fehler", Kind::Label, 184, 216, 97, 17, u"Eingabe ungültig", {}, small, false },
-    { u"Label1", Kind::ClickLabel, 0, 0, 17, 17, u" ?", {}, corner },
-    { u"Label2", Kind::ClickLabel, 312, 0, 25, 17, u"x", {}, corner },
-    { u"AnzSpieler", Kind::TextBox, 232, 184, 25, 25, u"0", {}, entryFont },
-    { u"Ok", Kind::PictureButton, 104, 232, 129, 41, u"Ok", Picture::SchriftzugOk },
+    // The banner's lettering is the game's name: the page's heading.
+    { .name = names::Image4, .kind = Kind::Picture, .left = -8, .top = 64, .width = 319, .height = 75,
+        .lettering = u"Kelvarn", .picture = Picture::Titelbanner, .readAs = PictureView::ReadAs::Heading },
+    { .name = names::Image1, .kind = Kind::Picture, .left = 104, .top = 8, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild2 },
+    { .name = names::Image2, .kind = Kind::Picture, .left = 144, .top = 32, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild6 },
+    { .name = names::Line1, .kind = Kind::Line, .left = 144, .top = 32, .right = 152, .bottom = 32 },
+    { .name = names::Line2, .kind = Kind::Line, .left = 144, .top = 32, .right = 144, .bottom = 56 },
+    { .name = names::Image3, .kind = Kind::Picture, .left = 248, .top = 48, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild5 },
+    { .name = names::Image5, .kind = Kind::Picture, .left = 56, .top = 128, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild3 },
+    { .name = names::Image7, .kind = Kind::Picture, .left = 264, .top = 200, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild1 },
+    { .name = names::Image8, .kind = Kind::Picture, .left = 24, .top = 216, .width = 49, .height = 49,
+        .picture = Picture::Wuerfelbild4 },
+    { .name = names::Image6, .kind = Kind::Picture, .left = 64, .top = 184, .width = 161, .height = 29,
+        .lettering = u"Anzahl Spieler:", .picture = Picture::SchriftzugAnzahlSpieler,
+        .readAs = PictureView::ReadAs::Text, .labelFor = names::AnzSpieler },
+    { .name = names::fehler, .kind = Kind::Label, .left = 184, .top = 216, .width = 97, .height = 17,
+        .text = u"Eingabe ungültig", .font = small, .visible = false },
+    { .name = names::Label1, .kind = Kind::ClickLabel, .left = 0, .top = 0, .width = 17, .height = 17,
+        .text = u" ?", .font = corner, .accessibleName = u"Regeln" },
+    { .name = names::Label2, .kind = Kind::ClickLabel, .left = 312, .top = 0, .width = 25, .height = 17,
+        .text = u"x", .font = corner, .accessibleName = u"Beenden" },
+    { .name = names::AnzSpieler, .kind = Kind::TextBox, .left = 232, .top = 184, .width = 25, .height = 25,
+        .text = u"0", .font = entryFont, .accessibleName = u"Anzahl Spieler:" },
+    { .name = names::Ok, .kind = Kind::PictureButton, .left = 104, .top = 232, .width = 129, .height = 41,
+        .lettering = u"Ok", .picture = Picture::SchriftzugOk },
 };
 
 } // namespace
@@ -41,30 +58,21 @@ Wilkommen::Wilkommen(Scoreboard& scoreboard)
     , m_scoreboard(scoreboard)
 {
     buildForm(this, form);
-    auto* entry = findChild<QLineEdit*>(QStringLiteral("AnzSpieler"));
-    auto* ok = findChild<QPushButton*>(QStringLiteral("Ok"));
+    m_entry = control<TextBox>(this, names::AnzSpieler);
+    m_fehler = control<TextLabel>(this, names::fehler);
+    m_ok = control<QPushButton>(this, names::Ok);
     setAccessibleName(QStringLiteral("Wilkommen"));
-    // The banner's lettering is the game's name: the page's heading.
-    auto* banner = findChild<PictureView*>(QStringLiteral("Image4"));
-    banner->setAccessibleName(QStringLiteral("Kelvarn"));
-    banner->setReadAs(PictureView::ReadAs::Heading);
-    auto* question = findChild<PictureView*>(QStringLiteral("Image6"));
-    question->setReadAs(PictureView::ReadAs::Text);
-    question->setLabelFor(entry);
-    entry->setAccessibleName(QStringLiteral("Anzahl Spieler:"));
-    findChild<TextLabel*>(QStringLiteral("Label1"))->setAccessibleName(QStringLiteral("Regeln"));
-    findChild<TextLabel*>(QStringLiteral("Label2"))->setAccessibleName(QStringLiteral("Beenden"));
-    setTabOrder(entry, ok);
-    setFocusProxy(entry);
-    connect(ok, &QPushButton::clicked, this, &Wilkommen::clickOk);
-    connect(findChild<TextLabel*>(QStringLiteral("Label1")), &TextLabel::clicked, this, &Wilkommen::rulesRequested);
-    connect(findChild<TextLabel*>(QStringLiteral("Label2")), &TextLabel::clicked, this, &Wilkommen::endRequested);
+    setTabOrder(m_entry, m_ok);
+    setFocusProxy(m_entry);
+    connect(m_ok, &QPushButton::clicked, this, &Wilkommen::clickOk);
+    connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Wilkommen::rulesRequested);
+    connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Wilkommen::endRequested);
 }
 
 void Wilkommen::showEvent(QShowEvent* event)
 {
     GameWindow::showEvent(event);
-    findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->setFocus(Qt::OtherFocusReason);
+    m_entry->setFocus(Qt::OtherFocusReason);
 }
 
 void Wilkommen::clickOk()
@@ -73,14 +81,12 @@ void Wilkommen::clickOk()
     // start a game behind them.
     if (!isVisible())
         return;
-    const QString typed = findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->text();
-    if (!enterPlayerCount(m_scoreboard, typed)) {
-        auto* fehler = findChild<TextLabel*>(QStringLiteral("fehler"));
-        fehler->setVisible(true);
+    if (!enterPlayerCount(m_scoreboard, m_entry->text())) {
+        m_fehler->setVisible(true);
         // A screen reader says it with the focus, on Ok now and on the box when the player goes
         // back to correct the entry.
-        findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->setAccessibleDescription(fehler->text());
-        findChild<QPushButton*>(QStringLiteral("Ok"))->setAccessibleDescription(fehler->text());
+        m_entry->setAccessibleDescription(m_fehler->text());
+        m_ok->setAccessibleDescription(m_fehler->text());
         return;
     }
     Q_EMIT playerCountAccepted();

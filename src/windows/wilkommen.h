@@ -5,7 +5,14 @@
 #include "art/gamewindow.h"
 #include "scoreboard/scoreboard.h"
 
+class QPushButton;
+
 namespace kelvarn {
+
+namespace art {
+class TextBox;
+class TextLabel;
+}
 
 class Wilkommen final : public art::GameWindow {
     Q_OBJECT
@@ -26,6 +33,10 @@ protected:
 
 private:
     Scoreboard& m_scoreboard;
+    // Found once: the count's box, the error beside it, and Ok.
+    art::TextBox* m_entry = nullptr;
+    art::TextLabel* m_fehler = nullptr;
+    QPushButton* m_ok = nullptr;
 };
 
 } // namespace kelvarn
