@@ -64,10 +64,10 @@ struct Control {
     // is or does: a corner label's sign, a die, a text box.
     const char16_t* accessibleName = nullptr;
     PictureView::ReadAs readAs = PictureView::ReadAs::Automatic;
-    const char16_t* labelFor = nullptr; // lettering that names another row's control
+    const char16_t* labelFor = nullptr; // the row whose control this picture's lettering names
     bool quiet = false; // a label whose changes a screen reader is told of only when asked
-    // A label whose text wraps short of this row's left edge, with a little air: a picture that
-    // lies on the label's box.
+    // The row of a picture that lies on this label's box: the text wraps short of the picture's
+    // left edge, with a little air, instead of running on under it.
     const char16_t* wrapsBefore = nullptr;
 };
 
