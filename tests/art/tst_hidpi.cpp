@@ -9,6 +9,7 @@
 #include "windows/regeln.h"
 #include "windows/strafe.h"
 #include "windows/wilkommen.h"
+#include "windows/wilkommennames.h"
 
 #include <QApplication>
 #include <QTest>
@@ -49,7 +50,7 @@ void TestHiDpi::windowsShowThemCrisp()
     Scoreboard record;
     Wilkommen window(record);
     window.show();
-    auto* banner = window.findChild<art::PictureView*>(QStringLiteral("Image4"));
+    auto* banner = window.findChild<art::PictureView*>(QString::fromUtf16(WilkommenNames::Image4));
     QVERIFY(banner);
     const QImage grabbed = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(grabbed.size(), QSize(319 * 2, 75 * 2));

@@ -5,7 +5,11 @@
 #include "art/controls.h"
 #include "art/fonts.h"
 #include "board/rules.h"
+#include "board/spielfeldnames.h"
+#include "drinktimer/bierometernames.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "support/gamefixture.h"
+#include "windows/strafenames.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -115,7 +119,7 @@ void TestLabelsFit::everyLabelFits_data()
     QTest::addColumn<QString>("label");
     for (QWidget* window : m_windows)
         for (const auto* label : window->findChildren<art::TextLabel*>())
-            if (label->objectName() != u"Zeit")
+            if (label->objectName() != BierometerNames::Zeit)
                 QTest::addRow("%s %s", qPrintable(window->objectName()), qPrintable(label->objectName()))
                     << window << label->objectName();
 }
@@ -144,7 +148,7 @@ void TestLabelsFit::boardMessagesFit_data()
 void TestLabelsFit::boardMessagesFit()
 {
     QFETCH(QString, message);
-    const auto* aktion = m_game->board()->findChild<art::TextLabel*>(QStringLiteral("Aktion"));
+    const auto* aktion = m_game->board()->findChild<art::TextLabel*>(QString::fromUtf16(SpielfeldNames::Aktion));
     QVERIFY(widestWord(aktion, message) <= aktion->width());
     const QSize size = needed(aktion, message);
     QVERIFY2(size.height() <= aktion->height(), qPrintable(QStringLiteral("needs %1 px").arg(size.height())));
@@ -158,16 +162,23 @@ void TestLabelsFit::recordsAndNamesFit_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     // Player numbers up to 20, times up to a minute and a half, tallies up to four digits.
-    for (const char* field : { "SchnellstesBSpieler", "LangsamstesBSpieler", "SpMeiste", "SpWenigste", "AnzSpieler" })
-        QTest::addRow("statistics %s", field) << "Eigenschaften" << field << "20";
-    for (const char* field : { "SchnellstesB", "LangsamstesB" })
-        QTest::addRow("statistics %s", field) << "Eigenschaften" << field << "88,88";
-    for (const char* field : { "AnzMeiste", "AnzWenigste", "insBier", "Runden" })
-        QTest::addRow("statistics %s", field) << "Eigenschaften" << field << "9999";
-    QTest::newRow("statistics least before any drink") << "Eigenschaften" << "AnzWenigste" << "9999";
-    for (const char* field : { "Opfer", "Opfer2", "Henker" })
-        QTest::addRow("penalty %s", field) << "Strafe" << field << "20";
-    QTest::newRow("drink timer player") << "Bierometer" << "AktSpieler" << "20";
+    using statistics = EigenschaftenNames;
+    auto row = [](const char* window, const char* row, const char16_t* label, const char* text) {
+        const QString name = QString::fromUtf16(label);
+        QTest::addRow("%s %s", row, qPrintable(name)) << QString::fromLatin1(window) << name << QString::fromLatin1(text);
+    };
+    for (const char16_t* field : { statistics::SchnellstesBSpieler, statistics::LangsamstesBSpieler,
+             statistics::SpMeiste, statistics::SpWenigste, statistics::AnzSpieler })
+        row("Eigenschaften", "statistics", field, "20");
+    for (const char16_t* field : { statistics::SchnellstesB, statistics::LangsamstesB })
+        row("Eigenschaften", "statistics", field, "88,88");
+    for (const char16_t* field : { statistics::AnzMeiste, statistics::AnzWenigste, statistics::insBier, statistics::Runden })
+        row("Eigenschaften", "statistics", field, "9999");
+    QTest::newRow("statistics least before any drink") << "Eigenschaften" << QString::fromUtf16(statistics::AnzWenigste)
+                                                       << "9999";
+    for (const char16_t* field : { StrafeNames::Opfer, StrafeNames::Opfer2, StrafeNames::Henker })
+        row("Strafe", "penalty", field, "20");
+    QTest::newRow("drink timer player") << "Bierometer" << QString::fromUtf16(BierometerNames::AktSpieler) << "20";
 }
 
 void TestLabelsFit::recordsAndNamesFit()

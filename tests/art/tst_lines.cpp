@@ -3,7 +3,11 @@
 
 #include "art/controls.h"
 #include "art/fonts.h"
+#include "drinktimer/bierometernames.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "support/gamefixture.h"
+#include "windows/strafenames.h"
+#include "windows/wilkommennames.h"
 
 #include <QImage>
 #include <QTest>
@@ -90,17 +94,24 @@ void TestLines::cornerLinesMeet_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QPoint>("corner"); // the front die's corner, where both lines end
     QTest::addColumn<QList<QPoint>>("ends"); // the lines' far ends
-    QTest::newRow("welcome") << "Wilkommen" << "Line1" << "Line2" << QPoint(144, 32)
+    auto name = [](const char16_t* line) { return QString::fromUtf16(line); };
+    QTest::newRow("welcome") << "Wilkommen" << name(WilkommenNames::Line1)
+                             << name(WilkommenNames::Line2) << QPoint(144, 32)
                              << QList<QPoint> { { 152, 32 }, { 144, 56 } };
-    QTest::newRow("statistics top") << "Eigenschaften" << "Line3" << "Line4" << QPoint(160, 48)
+    QTest::newRow("statistics top") << "Eigenschaften" << name(EigenschaftenNames::Line3)
+                                    << name(EigenschaftenNames::Line4) << QPoint(160, 48)
                                     << QList<QPoint> { { 184, 48 }, { 160, 64 } };
-    QTest::newRow("statistics bottom") << "Eigenschaften" << "Line2" << "Line1" << QPoint(296, 328)
+    QTest::newRow("statistics bottom") << "Eigenschaften" << name(EigenschaftenNames::Line2)
+                                       << name(EigenschaftenNames::Line1) << QPoint(296, 328)
                                        << QList<QPoint> { { 304, 328 }, { 296, 360 } };
-    QTest::newRow("drink timer left") << "Bierometer" << "Line3" << "Line4" << QPoint(56, 96)
+    QTest::newRow("drink timer left") << "Bierometer" << name(BierometerNames::Line3)
+                                      << name(BierometerNames::Line4) << QPoint(56, 96)
                                       << QList<QPoint> { { 24, 96 }, { 56, 88 } };
-    QTest::newRow("drink timer right") << "Bierometer" << "Line1" << "Line2" << QPoint(400, 288)
+    QTest::newRow("drink timer right") << "Bierometer" << name(BierometerNames::Line1)
+                                       << name(BierometerNames::Line2) << QPoint(400, 288)
                                        << QList<QPoint> { { 400, 264 }, { 384, 288 } };
-    QTest::newRow("penalty") << "Strafe" << "Line1" << "Line2" << QPoint(40, 392)
+    QTest::newRow("penalty") << "Strafe" << name(StrafeNames::Line1)
+                             << name(StrafeNames::Line2) << QPoint(40, 392)
                              << QList<QPoint> { { 40, 416 }, { 64, 392 } };
 }
 

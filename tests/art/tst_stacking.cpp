@@ -5,6 +5,7 @@
 #include "art/fonts.h"
 #include "support/gamefixture.h"
 #include "support/lettering.h"
+#include "windows/wilkommennames.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -36,9 +37,9 @@ void TestStacking::initTestCase()
     // A welcome window of its own, after a rejected entry, so that its error text is there too.
     auto* welcome = new Wilkommen(m_game->scoreboard);
     welcome->show();
-    GameFixture::control<QLineEdit>(welcome, u"AnzSpieler")->setText(QStringLiteral("abc"));
+    GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
     welcome->clickOk();
-    QVERIFY(GameFixture::control(welcome, u"fehler")->isVisible());
+    QVERIFY(GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
     m_welcome = welcome;
     m_windows << welcome << new Regeln() << m_game->navigator.eigenschaften() << m_game->board()
               << new Bierometer(m_game->scoreboard, m_game->clock) << new Strafe(m_game->scoreboard);
@@ -72,9 +73,8 @@ void TestStacking::noLetteringUnderWhatLiesInFront()
 void TestStacking::welcomeDiceLieOnTheBanner_data()
 {
     QTest::addColumn<QString>("die");
-    QTest::newRow("Image2") << "Image2";
-    QTest::newRow("Image3") << "Image3";
-    QTest::newRow("Image5") << "Image5";
+    for (const char16_t* die : { WilkommenNames::Image2, WilkommenNames::Image3, WilkommenNames::Image5 })
+        QTest::newRow(qPrintable(QString::fromUtf16(die))) << QString::fromUtf16(die);
 }
 
 void TestStacking::welcomeDiceLieOnTheBanner()
@@ -82,7 +82,7 @@ void TestStacking::welcomeDiceLieOnTheBanner()
     QFETCH(QString, die);
     bool found = false;
     for (const Covering& covering : coverings(m_welcome))
-        found = found || (covering.behind->objectName() == u"Image4" && covering.front->objectName() == die);
+        found = found || (covering.behind->objectName() == WilkommenNames::Image4 && covering.front->objectName() == die);
     QVERIFY(found);
 }
 

@@ -4,6 +4,7 @@
 #include "scoreboard/scoreboard.h"
 #include "support/quietstacking.h"
 #include "windows/wilkommen.h"
+#include "windows/wilkommennames.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -99,9 +100,9 @@ struct Welcome {
         // The window reacts only while it is shown.
         window.show();
     }
-    QLineEdit* entry() const { return window.findChild<QLineEdit*>(QStringLiteral("AnzSpieler")); }
-    QLabel* fehler() const { return window.findChild<QLabel*>(QStringLiteral("fehler")); }
-    QPushButton* ok() const { return window.findChild<QPushButton*>(QStringLiteral("Ok")); }
+    QLineEdit* entry() const { return window.findChild<QLineEdit*>(QString::fromUtf16(WilkommenNames::AnzSpieler)); }
+    QLabel* fehler() const { return window.findChild<QLabel*>(QString::fromUtf16(WilkommenNames::fehler)); }
+    QPushButton* ok() const { return window.findChild<QPushButton*>(QString::fromUtf16(WilkommenNames::Ok)); }
 
     Scoreboard scoreboard;
     Wilkommen window;

@@ -8,6 +8,7 @@
 #include "scoreboard/numbers.h"
 #include "scoreboard/scoreboard.h"
 #include "windows/wilkommen.h"
+#include "windows/wilkommennames.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +26,9 @@ inline std::optional<QString> checkWelcomeOk(const QString& typed, const QLocale
     using Field = Scoreboard::Field;
     Scoreboard scoreboard(locale);
     Wilkommen window(scoreboard);
-    auto* entry = window.findChild<QLineEdit*>(QStringLiteral("AnzSpieler"));
-    auto* fehler = window.findChild<QLabel*>(QStringLiteral("fehler"));
-    auto* ok = window.findChild<QPushButton*>(QStringLiteral("Ok"));
+    auto* entry = window.findChild<QLineEdit*>(QString::fromUtf16(WilkommenNames::AnzSpieler));
+    auto* fehler = window.findChild<QLabel*>(QString::fromUtf16(WilkommenNames::fehler));
+    auto* ok = window.findChild<QPushButton*>(QString::fromUtf16(WilkommenNames::Ok));
     if (!entry || !fehler || !ok)
         return QStringLiteral("the welcome window lacks AnzSpieler, fehler or Ok");
     if (!fehler->isHidden())

@@ -2,7 +2,12 @@
 // a player's keys do, and the focus is always on the control the player needs next.
 
 #include "art/controls.h"
+#include "board/spielfeldnames.h"
+#include "drinktimer/bierometernames.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "support/gamefixture.h"
+#include "windows/strafenames.h"
+#include "windows/wilkommennames.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -217,11 +222,12 @@ void TestKeyboard::focusMarkIsVisible_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
 
-    QTest::newRow("welcome Ok") << QStringLiteral("Wilkommen") << QStringLiteral("Ok");
-    QTest::newRow("Würfeln") << QStringLiteral("Spielfeld") << QStringLiteral("cmdWURF");
-    QTest::newRow("drink timer Start") << QStringLiteral("Bierometer") << QStringLiteral("Start");
-    QTest::newRow("statistics Ok") << QStringLiteral("Eigenschaften") << QStringLiteral("Ok");
-    QTest::newRow("penalty Ok picture") << QStringLiteral("Strafe") << QStringLiteral("Image6");
+    auto name = [](const char16_t* control) { return QString::fromUtf16(control); };
+    QTest::newRow("welcome Ok") << QStringLiteral("Wilkommen") << name(WilkommenNames::Ok);
+    QTest::newRow("Würfeln") << QStringLiteral("Spielfeld") << name(SpielfeldNames::cmdWURF);
+    QTest::newRow("drink timer Start") << QStringLiteral("Bierometer") << name(BierometerNames::Start);
+    QTest::newRow("statistics Ok") << QStringLiteral("Eigenschaften") << name(EigenschaftenNames::Ok);
+    QTest::newRow("penalty Ok picture") << QStringLiteral("Strafe") << name(StrafeNames::Image6);
 }
 
 // A player who cannot see the mouse pointer still sees where the keys go.
