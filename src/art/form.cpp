@@ -27,6 +27,13 @@ void missingControl(const QWidget* window, const char16_t* name)
 
 namespace {
 
+// A row that asks for what its kind cannot do is a fault in a window's table, found the first
+// time the window is built, in every build.
+[[noreturn]] void malformedRow(const Control& row, const char* why)
+{
+    qFatal("form row %s: %s", qPrintable(QString::fromUtf16(row.name)), why);
+}
+
 QString fromRow(const char16_t* text)
 {
     return text ? QString::fromUtf16(text) : QString();
@@ -37,13 +44,18 @@ void describe(QWidget* window, QWidget* control, const Control& row)
 {
     if (row.accessibleName)
         control->setAccessibleName(fromRow(row.accessibleName));
-    if (auto* view = qobject_cast<PictureView*>(control)) {
+    auto* view = qobject_cast<PictureView*>(control);
+    if ((row.labelFor || row.readAs != PictureView::ReadAs::Automatic) && !view)
+        malformedRow(row, "only a picture labels another control or is read as text or a heading");
+    if (view) {
         view->setReadAs(row.readAs);
         if (row.labelFor)
             view->setLabelFor(art::control<QWidget>(window, row.labelFor));
     }
-    Q_ASSERT(!row.labelFor || qobject_cast<PictureView*>(control));
-    if (auto* label = qobject_cast<TextLabel*>(control)) {
+    auto* label = qobject_cast<TextLabel*>(control);
+    if ((row.quiet || row.wrapsBefore) && !label)
+        malformedRow(row, "only a label is quiet or wraps short of a picture");
+    if (label) {
         if (row.quiet)
             label->setQuiet(true);
         if (row.wrapsBefore) {
@@ -55,7 +67,6 @@ void describe(QWidget* window, QWidget* control, const Control& row)
             label->setContentsMargins(0, 0, right, 0);
         }
     }
-    Q_ASSERT(!(row.quiet || row.wrapsBefore) || qobject_cast<TextLabel*>(control));
 }
 
 } // namespace
@@ -78,12 +89,14 @@ void buildForm(QWidget* window, std::span<const Control> controls)
         QWidget* control = nullptr;
         switch (row.kind) {
         case Kind::PictureButton:
-            Q_ASSERT(row.picture);
+            if (!row.picture)
+                malformedRow(row, "a picture button without its picture");
             control = new PictureButton(*row.picture, lettering, parent);
             break;
         case Kind::Picture:
         case Kind::ClickPicture: {
-            Q_ASSERT(row.picture);
+            if (!row.picture)
+                malformedRow(row, "a picture without its picture");
             auto* view = new PictureView(*row.picture, parent);
             view->setClickable(row.kind == Kind::ClickPicture);
             if (!lettering.isEmpty())
