@@ -3,18 +3,13 @@
 
 #include "art/controls.h"
 #include "art/fonts.h"
-#include "art/form.h"
 #include "art/pictures.h"
 #include "core/randomsource.h"
-#include "drinktimer/bierometernames.h"
-#include "scoreboard/eigenschaftennames.h"
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/quietstacking.h"
 #include "windows/navigator.h"
-#include "windows/regelnnames.h"
-#include "windows/wilkommennames.h"
 
 #include <QApplication>
 #include <QDir>

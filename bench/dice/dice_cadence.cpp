@@ -9,10 +9,8 @@
 // Lines starting with "@" are for bench/run-all.sh.
 
 #include "art/fonts.h"
-#include "art/form.h"
 #include "art/pictures.h"
 #include "board/spielfeld.h"
-#include "board/spielfeldnames.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"

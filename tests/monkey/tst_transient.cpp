@@ -16,7 +16,6 @@
 // throw in four; for the drink timer's round trips the dice always fall on three sixes, which the
 // next player drinks.
 
-#include "board/spielfeldnames.h"
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
 #include "support/control.h"

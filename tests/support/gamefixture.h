@@ -4,16 +4,13 @@
 // that moves only when told, and helpers that click as a player clicks.
 
 #include "art/controls.h"
-#include "board/spielfeldnames.h"
 #include "core/randomsource.h"
-#include "drinktimer/bierometernames.h"
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/quietstacking.h"
 #include "support/require.h"
 #include "windows/navigator.h"
-#include "windows/wilkommennames.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

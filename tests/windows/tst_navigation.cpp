@@ -1,11 +1,5 @@
 #include "art/controls.h"
-#include "board/spielfeldnames.h"
-#include "drinktimer/bierometernames.h"
-#include "scoreboard/eigenschaftennames.h"
 #include "support/gamefixture.h"
-#include "windows/regelnnames.h"
-#include "windows/strafenames.h"
-#include "windows/wilkommennames.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -78,24 +72,24 @@ void TestNavigation::boardAtFirstShowing()
     QCOMPARE(board->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
              art::render(art::Picture::Programmsymbol).convertToFormat(QImage::Format_ARGB32));
     QVERIFY(!game.navigator.eigenschaften()->testAttribute(Qt::WA_SetWindowIcon));
-    for (const char16_t* slot : SpielfeldNames::slots)
+    for (const char16_t* slot : { u"Würfel(1)", u"Würfel(2)", u"Würfel(3)" })
         QVERIFY(pictureIs(board, slot, art::Picture::WuerfelbildLeer));
-    for (const char16_t* store : SpielfeldNames::store)
+    for (const char16_t* store : { u"Würfel1", u"Würfel2", u"Würfel3", u"Würfel4", u"Würfel5", u"Würfel6", u"WürfelNix" })
         QVERIFY(!GameFixture::control(board, store)->isVisible());
-    for (const char16_t* icon : SpielfeldNames::icons)
+    for (const char16_t* icon : { u"Bier", u"Kurzen", u"Pasch", u"Richtungswechsel", u"Gerecht" })
         QVERIFY(!GameFixture::control(board, icon)->isVisible());
-    QVERIFY(GameFixture::control(board, SpielfeldNames::cmdWURF)->isEnabled());
-    QVERIFY(!GameFixture::control(board, SpielfeldNames::Ausgefuehrt)->isEnabled());
-    QVERIFY(!GameFixture::control(board, SpielfeldNames::Messen)->isEnabled());
-    QVERIFY(GameFixture::control(board, SpielfeldNames::Label1)->isVisible());
+    QVERIFY(GameFixture::control(board, u"cmdWURF")->isEnabled());
+    QVERIFY(!GameFixture::control(board, u"Ausgeführt")->isEnabled());
+    QVERIFY(!GameFixture::control(board, u"Messen")->isEnabled());
+    QVERIFY(GameFixture::control(board, u"Label1")->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(board));
-    QTRY_VERIFY(GameFixture::control(board, SpielfeldNames::cmdWURF)->hasFocus());
+    QTRY_VERIFY(GameFixture::control(board, u"cmdWURF")->hasFocus());
     // The message label shows the model's welcome, never the "???" its form row starts it with.
-    QCOMPARE(GameFixture::control<QLabel>(board, SpielfeldNames::Aktion)->text(), board->board().aktion());
+    QCOMPARE(GameFixture::control<QLabel>(board, u"Aktion")->text(), board->board().aktion());
     QVERIFY(board->board().aktion().startsWith(QStringLiteral("Wilkommen! Spieler ")));
     // The tab order: throw, complete, drink timer.
-    QCOMPARE(GameFixture::control(board, SpielfeldNames::cmdWURF)->nextInFocusChain()->objectName(), QStringLiteral("Ausgeführt"));
-    QCOMPARE(GameFixture::control(board, SpielfeldNames::Ausgefuehrt)->nextInFocusChain()->objectName(), QStringLiteral("Messen"));
+    QCOMPARE(GameFixture::control(board, u"cmdWURF")->nextInFocusChain()->objectName(), QStringLiteral("Ausgeführt"));
+    QCOMPARE(GameFixture::control(board, u"Ausgeführt")->nextInFocusChain()->objectName(), QStringLiteral("Messen"));
 }
 
 void TestNavigation::statisticsRoundTripChangesNothing()
@@ -115,12 +109,11 @@ void TestNavigation::statisticsRoundTripChangesNothing()
         QCOMPARE(game.visibleWindows(), 1);
         QCOMPARE(statistics->size(), QSize(407, 377));
         // The window shows the record as it stands; the hidden fields stay hidden.
-        QCOMPARE(GameFixture::control<QLabel>(statistics, EigenschaftenNames::Runden)->text(), QStringLiteral("5"));
-        QCOMPARE(GameFixture::control<QLabel>(statistics, EigenschaftenNames::AnzSpieler)->text(), QStringLiteral("3"));
-        QCOMPARE(GameFixture::control<QLabel>(statistics, EigenschaftenNames::insBier)->text(),
+        QCOMPARE(GameFixture::control<QLabel>(statistics, u"Runden")->text(), QStringLiteral("5"));
+        QCOMPARE(GameFixture::control<QLabel>(statistics, u"AnzSpieler")->text(), QStringLiteral("3"));
+        QCOMPARE(GameFixture::control<QLabel>(statistics, u"insBier")->text(),
                  QString::number(before.GesamtBier));
-        using names = EigenschaftenNames;
-        for (const char16_t* hidden : { names::onLine, names::Trinker, names::AktSpieler })
+        for (const char16_t* hidden : { u"onLine", u"Trinker", u"AktSpieler" })
             QVERIFY(!GameFixture::control(statistics, hidden)->isVisible());
         QTRY_VERIFY(GameFixture::control(statistics, u"Ok")->hasFocus() || !statistics->isActiveWindow());
         QVERIFY(GameFixture::clickButton(statistics, u"Ok"));
@@ -185,12 +178,12 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
         QVERIFY(!game.board()->isVisible());
         QCOMPARE(game.visibleWindows(), 1);
         QCOMPARE(timer->size(), QSize(463, 360));
-        QCOMPARE(GameFixture::control<QLabel>(timer, BierometerNames::Zeit)->text(), QStringLiteral("0.00"));
-        QCOMPARE(GameFixture::control<QLabel>(timer, BierometerNames::AktSpieler)->text(), drinker);
-        QVERIFY(GameFixture::control(timer, BierometerNames::Start)->isEnabled());
-        QVERIFY(!GameFixture::control(timer, BierometerNames::Stopp)->isEnabled());
-        QVERIFY(!GameFixture::control(timer, BierometerNames::Ok)->isEnabled());
-        QVERIFY(!GameFixture::control(timer, BierometerNames::Abbrechen)->isEnabled());
+        QCOMPARE(GameFixture::control<QLabel>(timer, u"Zeit")->text(), QStringLiteral("0.00"));
+        QCOMPARE(GameFixture::control<QLabel>(timer, u"AktSpieler")->text(), drinker);
+        QVERIFY(GameFixture::control(timer, u"Start")->isEnabled());
+        QVERIFY(!GameFixture::control(timer, u"Stopp")->isEnabled());
+        QVERIFY(!GameFixture::control(timer, u"Ok")->isEnabled());
+        QVERIFY(!GameFixture::control(timer, u"Abbrechen")->isEnabled());
         QVERIFY(!game.board()->board().messenEnabled());
 
         const QString fastest = game.scoreboard.text(Field::SchnellstesB);
@@ -240,9 +233,9 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
         QCOMPARE(game.visibleWindows(), 1);
         QCOMPARE(penalty->size(), QSize(371, 501));
         // The names as they stand now.
-        QCOMPARE(GameFixture::control<QLabel>(penalty, StrafeNames::Opfer)->text(), game.scoreboard.text(Field::LangsamstesBSpieler));
-        QCOMPARE(GameFixture::control<QLabel>(penalty, StrafeNames::Opfer2)->text(), game.scoreboard.text(Field::SpWenigste));
-        QCOMPARE(GameFixture::control<QLabel>(penalty, StrafeNames::Henker)->text(), game.scoreboard.text(Field::SchnellstesBSpieler));
+        QCOMPARE(GameFixture::control<QLabel>(penalty, u"Opfer")->text(), game.scoreboard.text(Field::LangsamstesBSpieler));
+        QCOMPARE(GameFixture::control<QLabel>(penalty, u"Opfer2")->text(), game.scoreboard.text(Field::SpWenigste));
+        QCOMPARE(GameFixture::control<QLabel>(penalty, u"Henker")->text(), game.scoreboard.text(Field::SchnellstesBSpieler));
         // Only the Ok picture leaves.
         QVERIFY(GameFixture::click(GameFixture::control(penalty, u"Label2")));
         QTest::keyClick(penalty, Qt::Key_Return);
@@ -321,24 +314,23 @@ void TestNavigation::stormOnEveryMove_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("keys");
     QTest::addColumn<QString>("visible");
-    auto name = [](const char16_t* control) { return QString::fromUtf16(control); };
-    QTest::newRow("welcome: rules") << "welcome" << name(WilkommenNames::Label1) << false << "Regeln";
-    QTest::newRow("welcome: Ok") << "welcome" << name(WilkommenNames::Ok) << false << "Spielfeld";
-    QTest::newRow("welcome: Space on Ok") << "welcome" << name(WilkommenNames::Ok) << true << "Spielfeld";
-    QTest::newRow("rules from welcome: Ok") << "rules before the game" << name(RegelnNames::Command1) << false << "Wilkommen";
-    QTest::newRow("board: rules") << "board" << name(SpielfeldNames::Label3) << false << "Regeln";
-    QTest::newRow("board: statistics") << "board" << name(SpielfeldNames::Label1) << false << "Eigenschaften";
-    QTest::newRow("board: throw") << "board" << name(SpielfeldNames::cmdWURF) << false << "Spielfeld";
-    QTest::newRow("board: Space on throw") << "board" << name(SpielfeldNames::cmdWURF) << true << "Spielfeld";
-    QTest::newRow("rules from board: Ok") << "rules during the game" << name(RegelnNames::Command1) << false << "Spielfeld";
-    QTest::newRow("statistics: Ok") << "statistics" << name(EigenschaftenNames::Ok) << false << "Spielfeld";
-    QTest::newRow("board: Messen") << "drink due" << name(SpielfeldNames::Messen) << false << "Bierometer";
-    QTest::newRow("drink timer: Start") << "drink timer" << name(BierometerNames::Start) << false << "Bierometer";
-    QTest::newRow("drink timer: Ok") << "drink stopped" << name(BierometerNames::Ok) << false << "Spielfeld";
-    QTest::newRow("drink timer: Abbrechen") << "drink stopped" << name(BierometerNames::Abbrechen) << false << "Spielfeld";
-    QTest::newRow("board: Ausgeführt") << "turn judged" << name(SpielfeldNames::Ausgefuehrt) << false << "Spielfeld";
-    QTest::newRow("board: Space on Ausgeführt") << "turn judged" << name(SpielfeldNames::Ausgefuehrt) << true << "Spielfeld";
-    QTest::newRow("penalty: Ok") << "penalty" << name(StrafeNames::Image6) << false << "Spielfeld";
+    QTest::newRow("welcome: rules") << "welcome" << "Label1" << false << "Regeln";
+    QTest::newRow("welcome: Ok") << "welcome" << "Ok" << false << "Spielfeld";
+    QTest::newRow("welcome: Space on Ok") << "welcome" << "Ok" << true << "Spielfeld";
+    QTest::newRow("rules from welcome: Ok") << "rules before the game" << "Command1" << false << "Wilkommen";
+    QTest::newRow("board: rules") << "board" << "Label3" << false << "Regeln";
+    QTest::newRow("board: statistics") << "board" << "Label1" << false << "Eigenschaften";
+    QTest::newRow("board: throw") << "board" << "cmdWURF" << false << "Spielfeld";
+    QTest::newRow("board: Space on throw") << "board" << "cmdWURF" << true << "Spielfeld";
+    QTest::newRow("rules from board: Ok") << "rules during the game" << "Command1" << false << "Spielfeld";
+    QTest::newRow("statistics: Ok") << "statistics" << "Ok" << false << "Spielfeld";
+    QTest::newRow("board: Messen") << "drink due" << "Messen" << false << "Bierometer";
+    QTest::newRow("drink timer: Start") << "drink timer" << "Start" << false << "Bierometer";
+    QTest::newRow("drink timer: Ok") << "drink stopped" << "Ok" << false << "Spielfeld";
+    QTest::newRow("drink timer: Abbrechen") << "drink stopped" << "Abbrechen" << false << "Spielfeld";
+    QTest::newRow("board: Ausgeführt") << "turn judged" << "Ausgeführt" << false << "Spielfeld";
+    QTest::newRow("board: Space on Ausgeführt") << "turn judged" << "Ausgeführt" << true << "Spielfeld";
+    QTest::newRow("penalty: Ok") << "penalty" << "Image6" << false << "Spielfeld";
 }
 
 void TestNavigation::stormOnEveryMove()
@@ -363,7 +355,7 @@ void TestNavigation::stormOnEveryMove()
         return false;
     };
     if (situation == u"welcome") {
-        GameFixture::control<QLineEdit>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler)->setText(QStringLiteral("4"));
+        game.navigator.wilkommen()->findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->setText(QStringLiteral("4"));
     } else if (situation == u"rules before the game") {
         QVERIFY(GameFixture::click(GameFixture::control(game.navigator.wilkommen(), u"Label1")));
     } else {
@@ -418,17 +410,17 @@ void TestNavigation::stormOnEveryMove()
         QCOMPARE(after.WurfNr, 1);
         return;
     }
-    if (control == SpielfeldNames::Ausgefuehrt)
+    if (control == u"Ausgeführt")
         QCOMPARE(after.Runde, before->Runde + 1); // one turn completed, not sixty
     else
         QCOMPARE(after.Runde, before->Runde);
-    if (control == SpielfeldNames::cmdWURF) {
+    if (control == u"cmdWURF") {
         // Three dice set rolling, and the button disabled after the third: the rest fell on it.
         QVERIFY(!game.board()->board().cmdWURFEnabled());
         for (int die = 1; die <= 3; ++die)
             QVERIFY(game.board()->board().dieTimerRunning(die));
     }
-    if (control == BierometerNames::Abbrechen)
+    if (control == u"Abbrechen")
         QCOMPARE(game.scoreboard.text(Field::SchnellstesB), fastest);
     if (situation == u"drink stopped")
         QVERIFY(game.board()->board().ausgefuehrtEnabled());

@@ -1,6 +1,4 @@
 #include "support/gamefixture.h"
-#include "windows/regelnnames.h"
-#include "windows/wilkommennames.h"
 
 #include <QTest>
 
@@ -67,8 +65,8 @@ void TestWilkommen::entries()
     if (players.isEmpty()) {
         QCOMPARE(game.navigator.wilkommen(), welcome);
         QVERIFY(welcome->isVisible());
-        QVERIFY(GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
-        QCOMPARE(GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->text(), typed);
+        QVERIFY(GameFixture::control(welcome, u"fehler")->isVisible());
+        QCOMPARE(GameFixture::control<QLineEdit>(welcome, u"AnzSpieler")->text(), typed);
         QCOMPARE(game.scoreboard.text(Field::AnzSpieler), QStringLiteral("0"));
         QCOMPARE(game.scoreboard.text(Field::onLine), QStringLiteral("0"));
         QVERIFY(!game.board());
@@ -103,10 +101,10 @@ void TestWilkommen::layoutAndFocus()
     QVERIFY(!game.navigator.eigenschaften()->isVisible());
     QVERIFY(!game.board());
 
-    auto* entry = GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler);
+    auto* entry = GameFixture::control<QLineEdit>(welcome, u"AnzSpieler");
     QCOMPARE(entry->text(), QStringLiteral("0"));
     QCOMPARE(entry->geometry(), QRect(232, 184, 25, 25));
-    QVERIFY(!GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
+    QVERIFY(!GameFixture::control(welcome, u"fehler")->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(welcome));
     QTRY_VERIFY(entry->hasFocus());
     // The keyboard goes from the entry to Ok and nowhere else.
@@ -116,7 +114,7 @@ void TestWilkommen::layoutAndFocus()
     entry->selectAll();
     QTest::keyClicks(entry, QStringLiteral("3"));
     QTest::keyClick(entry, Qt::Key_Tab);
-    auto* ok = GameFixture::control<QPushButton>(welcome, WilkommenNames::Ok);
+    auto* ok = GameFixture::control<QPushButton>(welcome, u"Ok");
     QTRY_VERIFY(ok->hasFocus());
     QTest::keyClick(ok, Qt::Key_Space);
     QCOMPARE(game.scoreboard.text(Field::AnzSpieler), QStringLiteral("3"));
@@ -139,7 +137,7 @@ void TestWilkommen::errorLabelStaysAndValidEntryFollows()
     QVERIFY(GameFixture::clickButton(game.navigator.regeln(), u"Command1"));
     QVERIFY(welcome->isVisible());
     QVERIFY(fehler->isVisible());
-    QCOMPARE(GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->text(), QStringLiteral("abc"));
+    QCOMPARE(GameFixture::control<QLineEdit>(welcome, u"AnzSpieler")->text(), QStringLiteral("abc"));
     QTRY_VERIFY(!game.navigator.regeln());
 
     QVERIFY(game.enterPlayers(QStringLiteral("21")));
