@@ -4,12 +4,17 @@
 #include "art/controls.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
+#include "board/spielfeldnames.h"
 #include "core/randomsource.h"
+#include "drinktimer/bierometernames.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/quietstacking.h"
 #include "windows/navigator.h"
+#include "windows/regelnnames.h"
+#include "windows/wilkommennames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,21 +62,21 @@ int main(int argc, char* argv[])
 
     Wilkommen* welcome = navigator.wilkommen();
     save(welcome, QStringLiteral("wilkommen"));
-    control<QLineEdit>(welcome, u"AnzSpieler")->setText(QStringLiteral("abc"));
+    control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
     welcome->clickOk();
     save(welcome, QStringLiteral("wilkommen-fehler"));
 
-    QTest::mouseClick(control<art::TextLabel>(welcome, u"Label1"), Qt::LeftButton);
+    QTest::mouseClick(control<art::TextLabel>(welcome, WilkommenNames::Label1), Qt::LeftButton);
     save(navigator.regeln(), QStringLiteral("regeln"));
-    control<QPushButton>(navigator.regeln(), u"Command1")->click();
+    control<QPushButton>(navigator.regeln(), RegelnNames::Command1)->click();
 
-    control<QLineEdit>(navigator.wilkommen(), u"AnzSpieler")->setText(QStringLiteral("12"));
+    control<QLineEdit>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->setText(QStringLiteral("12"));
     navigator.wilkommen()->clickOk();
     Spielfeld* board = navigator.spielfeld();
     save(board, QStringLiteral("spielfeld"));
 
     // Throw until a drink is due, saving the board as it rolls and as it is judged.
-    auto* wurf = control<QPushButton>(board, u"cmdWURF");
+    auto* wurf = control<QPushButton>(board, SpielfeldNames::cmdWURF);
     bool rolledShown = false;
     for (int turn = 0; turn < 200; ++turn) {
         wurf->click();
@@ -88,25 +93,25 @@ int main(int argc, char* argv[])
             save(board, QStringLiteral("spielfeld-trinken"));
             break;
         }
-        control<QPushButton>(board, u"Ausgeführt")->click();
+        control<QPushButton>(board, SpielfeldNames::Ausgefuehrt)->click();
     }
 
-    control<QPushButton>(board, u"Messen")->click();
+    control<QPushButton>(board, SpielfeldNames::Messen)->click();
     Bierometer* timer = navigator.bierometer();
     save(timer, QStringLiteral("bierometer"));
-    control<QPushButton>(timer, u"Start")->click();
+    control<QPushButton>(timer, BierometerNames::Start)->click();
     clock.advanceMonotonic(4370);
     timer->stopwatch().onTimerEvent();
-    control<QPushButton>(timer, u"Stopp")->click();
+    control<QPushButton>(timer, BierometerNames::Stopp)->click();
     save(timer, QStringLiteral("bierometer-gestoppt"));
-    control<QPushButton>(timer, u"Ok")->click();
+    control<QPushButton>(timer, BierometerNames::Ok)->click();
     save(board, QStringLiteral("spielfeld-ausgefuehrt"));
-    control<QPushButton>(board, u"Ausgeführt")->click();
+    control<QPushButton>(board, SpielfeldNames::Ausgefuehrt)->click();
     save(board, QStringLiteral("spielfeld-naechster"));
 
-    QTest::mouseClick(control<art::TextLabel>(board, u"Label1"), Qt::LeftButton);
+    QTest::mouseClick(control<art::TextLabel>(board, SpielfeldNames::Label1), Qt::LeftButton);
     save(navigator.eigenschaften(), QStringLiteral("eigenschaften"));
-    control<QPushButton>(navigator.eigenschaften(), u"Ok")->click();
+    control<QPushButton>(navigator.eigenschaften(), EigenschaftenNames::Ok)->click();
 
     // Play on to the penalty after the 80th turn.
     while (!navigator.strafe()) {
@@ -118,13 +123,13 @@ int main(int argc, char* argv[])
             return 1;
         }
         if (board->board().messenEnabled()) {
-            control<QPushButton>(board, u"Messen")->click();
-            control<QPushButton>(navigator.bierometer(), u"Start")->click();
+            control<QPushButton>(board, SpielfeldNames::Messen)->click();
+            control<QPushButton>(navigator.bierometer(), BierometerNames::Start)->click();
             clock.advanceMonotonic(2500 + 10 * (board->board().state().Runde % 7) * 37);
-            control<QPushButton>(navigator.bierometer(), u"Stopp")->click();
-            control<QPushButton>(navigator.bierometer(), u"Ok")->click();
+            control<QPushButton>(navigator.bierometer(), BierometerNames::Stopp)->click();
+            control<QPushButton>(navigator.bierometer(), BierometerNames::Ok)->click();
         }
-        control<QPushButton>(board, u"Ausgeführt")->click();
+        control<QPushButton>(board, SpielfeldNames::Ausgefuehrt)->click();
     }
     save(navigator.strafe(), QStringLiteral("strafe"));
     return 0;

@@ -11,6 +11,7 @@
 #include "art/fonts.h"
 #include "art/pictures.h"
 #include "board/spielfeld.h"
+#include "board/spielfeldnames.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
@@ -145,9 +146,9 @@ int main(int argc, char* argv[])
     board.show();
     board.present();
 
-    auto* wurf = test::control<QPushButton>(&board, u"cmdWURF");
-    auto* ausgefuehrt = test::control<QPushButton>(&board, u"Ausgeführt");
-    auto* messen = test::control<QPushButton>(&board, u"Messen");
+    auto* wurf = test::control<QPushButton>(&board, SpielfeldNames::cmdWURF);
+    auto* ausgefuehrt = test::control<QPushButton>(&board, SpielfeldNames::Ausgefuehrt);
+    auto* messen = test::control<QPushButton>(&board, SpielfeldNames::Messen);
     const std::array<QTimer*, 3> timers { &board.dieTimer(1), &board.dieTimer(2), &board.dieTimer(3) };
     if (!wurf || !ausgefuehrt || !messen) {
         std::fprintf(stderr, "dice_cadence: the board window lacks cmdWURF, Ausgeführt or Messen\n");

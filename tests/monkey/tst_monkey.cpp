@@ -6,10 +6,15 @@
 // KELVARN_MONKEY_EVENTS sets the number of events (default 20000), KELVARN_MONKEY_SEED the seed.
 
 #include "art/controls.h"
+#include "board/spielfeldnames.h"
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
+#include "drinktimer/bierometernames.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "support/control.h"
 #include "support/manualclock.h"
+#include "windows/strafenames.h"
+#include "windows/wilkommennames.h"
 #include "gamerules.h"
 
 #include <QCloseEvent>
@@ -36,13 +41,13 @@ using namespace kelvarn::test;
 
 namespace {
 
-QString label(const QWidget* window, const char* name)
+QString label(const QWidget* window, QAnyStringView name)
 {
     auto* l = control<QLabel>(window, name);
     return l ? l->text() : QStringLiteral("(missing)");
 }
 
-bool enabled(const QWidget* window, const char* name)
+bool enabled(const QWidget* window, const char16_t* name)
 {
     auto* b = control<QPushButton>(window, name);
     return b && b->isEnabled();
@@ -112,8 +117,10 @@ struct Game {
 // The end labels: clicking them would end the program.
 bool isEndLabel(const QWidget* window, const QWidget* control)
 {
-    return control && control->objectName() == u"Label2"
-        && (window->objectName() == u"Wilkommen" || window->objectName() == u"Spielfeld");
+    if (!control)
+        return false;
+    return (window->objectName() == u"Wilkommen" && control->objectName() == WilkommenNames::Label2)
+        || (window->objectName() == u"Spielfeld" && control->objectName() == SpielfeldNames::Label2);
 }
 
 class Monkey {
@@ -208,7 +215,7 @@ private:
 
     QString type(QWidget* window)
     {
-        auto* entry = window->objectName() == u"Wilkommen" ? window->findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))
+        auto* entry = window->objectName() == u"Wilkommen" ? control<QLineEdit>(window, WilkommenNames::AnzSpieler)
                                                              : nullptr;
         if (!entry)
             return pressKey(window);
@@ -344,11 +351,12 @@ public:
                     return QStringLiteral("the board's state changed on an event on %1").arg(monkey.actedOn);
             }
             m_board = state;
-            if (enabled(window, "cmdWURF") != board.cmdWURFEnabled() || enabled(window, "Ausgeführt") != board.ausgefuehrtEnabled()
-                || enabled(window, "Messen") != board.messenEnabled())
+            if (enabled(window, SpielfeldNames::cmdWURF) != board.cmdWURFEnabled()
+                || enabled(window, SpielfeldNames::Ausgefuehrt) != board.ausgefuehrtEnabled()
+                || enabled(window, SpielfeldNames::Messen) != board.messenEnabled())
                 return QStringLiteral("the board's buttons do not show the board's state");
             for (int slot = 1; slot <= 3; ++slot) {
-                auto* view = window->findChild<art::PictureView*>(QStringLiteral("Würfel(%1)").arg(slot));
+                auto* view = control<art::PictureView>(window, SpielfeldNames::slots[slot - 1]);
                 const std::int16_t face = board.slotFace(slot);
                 const art::Picture expected = face == 0 ? art::Picture::WuerfelbildLeer : art::dieFace(face);
                 if (!view || view->picture() != expected)
@@ -357,7 +365,7 @@ public:
         }
 
         if (const QWidget* welcome = navigator.wilkommen()) {
-            const bool error = !welcome->findChild<QLabel*>(QStringLiteral("fehler"))->isHidden();
+            const bool error = !control<QLabel>(welcome, WilkommenNames::fehler)->isHidden();
             if (m_welcomeError && !error)
                 return QStringLiteral("the error label went away");
             m_welcomeError = error;
@@ -370,18 +378,19 @@ public:
                     return QStringLiteral("the statistics window shows %1 as \"%2\", the record holds \"%3\"")
                         .arg(QLatin1String(info.name), label(window, info.name), scoreboard.text(info.field));
             }
-            for (const char* hidden : { "onLine", "Trinker", "AktSpieler" })
-                if (window->findChild<QLabel*>(QLatin1String(hidden))->isVisible())
-                    return QStringLiteral("the hidden field %1 is visible").arg(QLatin1String(hidden));
+            using names = EigenschaftenNames;
+            for (const char16_t* hidden : { names::onLine, names::Trinker, names::AktSpieler })
+                if (control<QLabel>(window, hidden)->isVisible())
+                    return QStringLiteral("the hidden field %1 is visible").arg(QString::fromUtf16(hidden));
         }
 
         if (now != m_visible) {
             if (auto broken = checkArrival(now))
                 return broken;
             if (m_visible == u"Wilkommen" && now == u"Regeln")
-                m_welcomeText = navigator.wilkommen()->findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->text();
+                m_welcomeText = control<QLineEdit>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->text();
             if (m_visible == u"Regeln" && now == u"Wilkommen"
-                && navigator.wilkommen()->findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->text() != m_welcomeText)
+                && control<QLineEdit>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->text() != m_welcomeText)
                 return QStringLiteral("the typed text changed while the rules were read");
             if (m_visible == u"Bierometer" && now == u"Spielfeld" && !navigator.spielfeld()->board().ausgefuehrtEnabled())
                 return QStringLiteral("back from the drink timer, Ausgeführt is disabled");
@@ -399,10 +408,12 @@ private:
         const Scoreboard& scoreboard = m_game.scoreboard;
         if (now == u"Bierometer") {
             const QWidget* w = navigator.bierometer();
-            if (label(w, "Zeit") != u"0.00" || label(w, "AktSpieler") != scoreboard.text(Field::Trinker)
-                || !enabled(w, "Start") || enabled(w, "Stopp") || enabled(w, "Ok") || enabled(w, "Abbrechen"))
+            using names = BierometerNames;
+            if (label(w, names::Zeit) != u"0.00" || label(w, names::AktSpieler) != scoreboard.text(Field::Trinker)
+                || !enabled(w, names::Start) || enabled(w, names::Stopp) || enabled(w, names::Ok)
+                || enabled(w, names::Abbrechen))
                 return QStringLiteral("the drink timer opened showing %1 for player %2 (Trinker %3)")
-                    .arg(label(w, "Zeit"), label(w, "AktSpieler"), scoreboard.text(Field::Trinker));
+                    .arg(label(w, names::Zeit), label(w, names::AktSpieler), scoreboard.text(Field::Trinker));
             if (navigator.spielfeld()->board().messenEnabled())
                 return QStringLiteral("Messen stays enabled while the drink is timed");
         }
@@ -411,11 +422,12 @@ private:
             const auto turns = navigator.spielfeld()->board().state().Runde;
             if (turns != 80 && turns != 160)
                 return QStringLiteral("the penalty came after turn %1").arg(turns);
-            if (label(w, "Opfer") != scoreboard.text(Field::LangsamstesBSpieler)
-                || label(w, "Opfer2") != scoreboard.text(Field::SpWenigste)
-                || label(w, "Henker") != scoreboard.text(Field::SchnellstesBSpieler))
+            using names = StrafeNames;
+            if (label(w, names::Opfer) != scoreboard.text(Field::LangsamstesBSpieler)
+                || label(w, names::Opfer2) != scoreboard.text(Field::SpWenigste)
+                || label(w, names::Henker) != scoreboard.text(Field::SchnellstesBSpieler))
                 return QStringLiteral("the penalty names %1, %2, %3")
-                    .arg(label(w, "Opfer"), label(w, "Opfer2"), label(w, "Henker"));
+                    .arg(label(w, names::Opfer), label(w, names::Opfer2), label(w, names::Henker));
         }
         if (now == u"Eigenschaften") {
             // Just recomputed by ">>": the standings of the tallies as they are.
@@ -525,7 +537,8 @@ void TestMonkey::randomEvents()
         // The label the monkey kept away from does end the game.
         QWidget* window = game->navigator.visibleWindow();
         if (window->objectName() == u"Wilkommen" || window->objectName() == u"Spielfeld") {
-            auto* end = window->findChild<QWidget*>(QStringLiteral("Label2"));
+            auto* end = control(
+                window, window == game->navigator.spielfeld() ? SpielfeldNames::Label2 : WilkommenNames::Label2);
             QVERIFY(end);
             const qsizetype before = game->ends.size();
             QTest::mouseClick(end, Qt::LeftButton);

@@ -16,11 +16,17 @@
 // throw in four; for the drink timer's round trips the dice always fall on three sixes, which the
 // next player drinks.
 
+#include "board/spielfeldnames.h"
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
+#include "drinktimer/bierometernames.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/require.h"
+#include "windows/regelnnames.h"
+#include "windows/strafenames.h"
+#include "windows/wilkommennames.h"
 #include "gamerules.h"
 
 #include <QLabel>
@@ -148,12 +154,12 @@ private Q_SLOTS:
 
 private:
     // Each step checks itself and returns whether it got through; its caller ends there too.
-    [[nodiscard]] bool click(QWidget* window, const char* name);
+    [[nodiscard]] bool click(QWidget* window, const char16_t* name);
     [[nodiscard]] bool expectVisible(const QWidget* window, const char* name);
     [[nodiscard]] bool settleAndCheck();
     [[nodiscard]] bool leave(QPointer<QWidget> window);
     [[nodiscard]] bool roundTrip(Trip trip);
-    [[nodiscard]] bool readRules(QWidget* from, const char* label);
+    [[nodiscard]] bool readRules(QWidget* from, const char16_t* label);
     [[nodiscard]] bool readStatistics();
     [[nodiscard]] bool throwDice();
     [[nodiscard]] bool timeDrink(bool confirm);
@@ -206,10 +212,10 @@ void TestTransient::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-bool TestTransient::click(QWidget* window, const char* name)
+bool TestTransient::click(QWidget* window, const char16_t* name)
 {
     QWidget* target = control(window, name);
-    KELVARN_REQUIRE2(target && target->isVisible() && target->isEnabled(), name);
+    KELVARN_REQUIRE2(target && target->isVisible() && target->isEnabled(), qPrintable(QString::fromUtf16(name)));
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() / 2));
     return true;
 }
@@ -244,10 +250,10 @@ bool TestTransient::leave(QPointer<QWidget> window)
 
 bool TestTransient::startGame()
 {
-    auto* entry = control<QLineEdit>(m_navigator->wilkommen(), "AnzSpieler");
+    auto* entry = control<QLineEdit>(m_navigator->wilkommen(), WilkommenNames::AnzSpieler);
     KELVARN_REQUIRE(entry);
     entry->setText(QStringLiteral("6"));
-    KELVARN_REQUIRE(click(m_navigator->wilkommen(), "Ok"));
+    KELVARN_REQUIRE(click(m_navigator->wilkommen(), WilkommenNames::Ok));
     KELVARN_REQUIRE(settleAndCheck());
     KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
     Spielfeld* board = m_navigator->spielfeld();
@@ -256,23 +262,23 @@ bool TestTransient::startGame()
     return true;
 }
 
-bool TestTransient::readRules(QWidget* from, const char* label)
+bool TestTransient::readRules(QWidget* from, const char16_t* label)
 {
     KELVARN_REQUIRE(click(from, label));
     QPointer<QWidget> rules = m_navigator->regeln();
     KELVARN_REQUIRE(expectVisible(rules, "Regeln"));
     KELVARN_REQUIRE(settleAndCheck());
-    KELVARN_REQUIRE(click(rules, "Command1"));
+    KELVARN_REQUIRE(click(rules, RegelnNames::Command1));
     KELVARN_REQUIRE(expectVisible(from, "back from the rules"));
     return leave(rules);
 }
 
 bool TestTransient::readStatistics()
 {
-    KELVARN_REQUIRE(click(m_navigator->spielfeld(), "Label1"));
+    KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::Label1));
     KELVARN_REQUIRE(expectVisible(m_navigator->eigenschaften(), "Eigenschaften"));
     KELVARN_REQUIRE(settleAndCheck());
-    KELVARN_REQUIRE(click(m_navigator->eigenschaften(), "Ok"));
+    KELVARN_REQUIRE(click(m_navigator->eigenschaften(), EigenschaftenNames::Ok));
     KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
     return settleAndCheck();
 }
@@ -280,7 +286,7 @@ bool TestTransient::readStatistics()
 bool TestTransient::throwDice()
 {
     for (int i = 0; i < 3; ++i)
-        KELVARN_REQUIRE(click(m_navigator->spielfeld(), "cmdWURF"));
+        KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::cmdWURF));
     for (int ticks = 0; diceRolling(*m_navigator); ++ticks) {
         KELVARN_REQUIRE2(ticks < 200, "the dice never stop");
         for (QTimer* timer : m_dieTimers)
@@ -294,11 +300,11 @@ bool TestTransient::throwDice()
 // drink; longer drinks would only cost more time.)
 bool TestTransient::timeDrink(bool confirm)
 {
-    KELVARN_REQUIRE(click(m_navigator->spielfeld(), "Messen"));
+    KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::Messen));
     QPointer<QWidget> drink = m_navigator->bierometer();
     KELVARN_REQUIRE(expectVisible(drink, "Bierometer"));
     KELVARN_REQUIRE(settleAndCheck());
-    KELVARN_REQUIRE(click(drink, "Start"));
+    KELVARN_REQUIRE(click(drink, BierometerNames::Start));
     QTimer* counter = m_navigator->bierometer() ? &m_navigator->bierometer()->zaehler() : nullptr;
     // A tick every tenth of a second: the game's counter ticks every millisecond, but what it
     // shows changes only with the hundredths, and every tick here shows a new time.
@@ -310,11 +316,11 @@ bool TestTransient::timeDrink(bool confirm)
         if (i == tenths / 2)
             KELVARN_REQUIRE(settleAndCheck()); // the running time painted
     }
-    auto* zeit = control<QLabel>(drink, "Zeit");
+    auto* zeit = control<QLabel>(drink, BierometerNames::Zeit);
     KELVARN_REQUIRE(zeit);
     KELVARN_REQUIRE_COMPARE(zeit->text(), Stopwatch::textForTicks(10 * tenths, m_scoreboard->locale()));
-    KELVARN_REQUIRE(click(drink, "Stopp"));
-    KELVARN_REQUIRE(click(drink, confirm ? "Ok" : "Abbrechen"));
+    KELVARN_REQUIRE(click(drink, BierometerNames::Stopp));
+    KELVARN_REQUIRE(click(drink, confirm ? BierometerNames::Ok : BierometerNames::Abbrechen));
     KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
     ++m_drinks;
     return leave(drink);
@@ -329,7 +335,7 @@ bool TestTransient::completeTurn(bool penalty)
         board.setState(state);
     }
     const std::int64_t turns = board.state().Runde;
-    KELVARN_REQUIRE(click(m_navigator->spielfeld(), "Ausgeführt"));
+    KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::Ausgefuehrt));
     KELVARN_REQUIRE_COMPARE(board.state().Runde, turns + 1);
     QPointer<QWidget> shown = m_navigator->strafe();
     // The 80th and the 160th turn bring the penalty, in play as in the penalty's round trips.
@@ -338,7 +344,7 @@ bool TestTransient::completeTurn(bool penalty)
         return settleAndCheck();
     KELVARN_REQUIRE(expectVisible(shown, "Strafe"));
     KELVARN_REQUIRE(settleAndCheck());
-    KELVARN_REQUIRE(click(shown, "Image6"));
+    KELVARN_REQUIRE(click(shown, StrafeNames::Image6));
     KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
     ++m_penalties;
     return leave(shown);
@@ -348,9 +354,9 @@ bool TestTransient::roundTrip(Trip trip)
 {
     switch (trip) {
     case Trip::RulesFromWelcome:
-        return readRules(m_navigator->wilkommen(), "Label1");
+        return readRules(m_navigator->wilkommen(), WilkommenNames::Label1);
     case Trip::RulesFromBoard:
-        return readRules(m_navigator->spielfeld(), "Label3");
+        return readRules(m_navigator->spielfeld(), SpielfeldNames::Label3);
     case Trip::Statistics:
         return readStatistics();
     case Trip::DrinkTimer:

@@ -1,5 +1,6 @@
 #include "art/controls.h"
 #include "scoreboard/eigenschaften.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
 
@@ -23,7 +24,9 @@ private Q_SLOTS:
 };
 
 namespace {
-QLabel* label(const QWidget& window, const char* name)
+using names = EigenschaftenNames;
+
+QLabel* label(const QWidget& window, QAnyStringView name)
 {
     return kelvarn::test::control<QLabel>(&window, name);
 }
@@ -34,11 +37,11 @@ void TestEigenschaften::showsTheRecordLive()
     Scoreboard record { QLocale(QLocale::German, QLocale::Germany) };
     Eigenschaften window(record);
     // The first texts, before any drink was timed.
-    QCOMPARE(label(window, "SchnellstesB")->text(), QStringLiteral("9.99"));
-    QCOMPARE(label(window, "SchnellstesBSpieler")->text(), QStringLiteral("0"));
-    QCOMPARE(label(window, "LangsamstesB")->text(), QStringLiteral("0"));
-    QCOMPARE(label(window, "AnzWenigste")->text(), QStringLiteral("10"));
-    QCOMPARE(label(window, "SpWenigste")->text(), QStringLiteral("1"));
+    QCOMPARE(label(window, names::SchnellstesB)->text(), QStringLiteral("9.99"));
+    QCOMPARE(label(window, names::SchnellstesBSpieler)->text(), QStringLiteral("0"));
+    QCOMPARE(label(window, names::LangsamstesB)->text(), QStringLiteral("0"));
+    QCOMPARE(label(window, names::AnzWenigste)->text(), QStringLiteral("10"));
+    QCOMPARE(label(window, names::SpWenigste)->text(), QStringLiteral("1"));
 
     // A throw finishing on the hidden board writes fields while the statistics are shown.
     window.show();
@@ -48,7 +51,7 @@ void TestEigenschaften::showsTheRecordLive()
         QCOMPARE(label(window, info.name)->text(), text);
     }
     record.setText(Field::SchnellstesB, QStringLiteral("4,37"));
-    QCOMPARE(label(window, "SchnellstesB")->text(), QStringLiteral("4,37"));
+    QCOMPARE(label(window, names::SchnellstesB)->text(), QStringLiteral("4,37"));
 }
 
 void TestEigenschaften::hiddenFieldsNeverShow()
@@ -59,10 +62,11 @@ void TestEigenschaften::hiddenFieldsNeverShow()
     record.setText(Field::onLine, QStringLiteral("1"));
     record.setText(Field::Trinker, QStringLiteral("12"));
     record.setText(Field::AktSpieler, QStringLiteral("7"));
-    for (const char* hidden : { "onLine", "Trinker", "AktSpieler" })
+    for (const char16_t* hidden : { names::onLine, names::Trinker, names::AktSpieler })
         QVERIFY(!label(window, hidden)->isVisible());
-    for (const char* shown : { "AnzSpieler", "SchnellstesB", "SchnellstesBSpieler", "LangsamstesB", "LangsamstesBSpieler",
-             "AnzMeiste", "SpMeiste", "AnzWenigste", "SpWenigste", "insBier", "Runden" })
+    for (const char16_t* shown : { names::AnzSpieler, names::SchnellstesB, names::SchnellstesBSpieler, names::LangsamstesB,
+             names::LangsamstesBSpieler, names::AnzMeiste, names::SpMeiste, names::AnzWenigste, names::SpWenigste,
+             names::insBier, names::Runden })
         QVERIFY(label(window, shown)->isVisible());
 }
 
@@ -105,7 +109,7 @@ void TestEigenschaften::okLeavesEverythingAsItWas()
     Eigenschaften window(record);
     QSignalSpy ok(&window, &Eigenschaften::okClicked);
     QSignalSpy changed(&record, &Scoreboard::fieldChanged);
-    auto* button = window.findChild<QPushButton*>(QStringLiteral("Ok"));
+    auto* button = kelvarn::test::control<QPushButton>(&window, names::Ok);
     QVERIFY(button);
     QCOMPARE(button->geometry(), QRect(144, 304, 121, 41));
     QVERIFY(button->text().isEmpty());

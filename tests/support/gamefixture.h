@@ -4,13 +4,16 @@
 // that moves only when told, and helpers that click as a player clicks.
 
 #include "art/controls.h"
+#include "board/spielfeldnames.h"
 #include "core/randomsource.h"
+#include "drinktimer/bierometernames.h"
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/quietstacking.h"
 #include "support/require.h"
 #include "windows/navigator.h"
+#include "windows/wilkommennames.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -60,10 +63,10 @@ struct GameFixture {
     {
         QWidget* welcome = navigator.wilkommen();
         KELVARN_REQUIRE(welcome);
-        auto* entry = control<QLineEdit>(welcome, u"AnzSpieler");
+        auto* entry = control<QLineEdit>(welcome, WilkommenNames::AnzSpieler);
         KELVARN_REQUIRE(entry);
         entry->setText(typed);
-        return clickButton(welcome, u"Ok");
+        return clickButton(welcome, WilkommenNames::Ok);
     }
 
     Spielfeld* board() const { return navigator.spielfeld(); }
@@ -73,7 +76,7 @@ struct GameFixture {
     {
         KELVARN_REQUIRE(board());
         for (int i = 0; i < 3; ++i)
-            KELVARN_REQUIRE(clickButton(board(), u"cmdWURF"));
+            KELVARN_REQUIRE(clickButton(board(), SpielfeldNames::cmdWURF));
         KELVARN_REQUIRE(runUntil([this] { return !board()->board().dieTimerRunning(3); }));
         return true;
     }
@@ -95,13 +98,13 @@ struct GameFixture {
     // Times a drink of the given length on the drink timer and confirms it with Ok.
     [[nodiscard]] bool timeDrink(std::int64_t ms, bool confirm = true)
     {
-        KELVARN_REQUIRE(clickButton(board(), u"Messen"));
+        KELVARN_REQUIRE(clickButton(board(), SpielfeldNames::Messen));
         QWidget* timer = navigator.bierometer();
         KELVARN_REQUIRE(timer);
-        KELVARN_REQUIRE(clickButton(timer, u"Start"));
+        KELVARN_REQUIRE(clickButton(timer, BierometerNames::Start));
         clock.advance(ms);
-        KELVARN_REQUIRE(clickButton(timer, u"Stopp"));
-        return clickButton(timer, confirm ? u"Ok" : u"Abbrechen");
+        KELVARN_REQUIRE(clickButton(timer, BierometerNames::Stopp));
+        return clickButton(timer, confirm ? BierometerNames::Ok : BierometerNames::Abbrechen);
     }
 
     // One whole turn: throw, time a drink if one is due, complete the turn.
@@ -110,7 +113,7 @@ struct GameFixture {
         KELVARN_REQUIRE(throwDice());
         if (board()->board().messenEnabled())
             KELVARN_REQUIRE(timeDrink(drinkMs));
-        return clickButton(board(), u"Ausgeführt");
+        return clickButton(board(), SpielfeldNames::Ausgefuehrt);
     }
 
     // The six windows, those that exist.

@@ -3,7 +3,13 @@
 
 #include "art/controls.h"
 #include "board/scriptedrandom.h"
+#include "board/spielfeldnames.h"
+#include "drinktimer/bierometernames.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "support/gamefixture.h"
+#include "windows/regelnnames.h"
+#include "windows/strafenames.h"
+#include "windows/wilkommennames.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -150,7 +156,7 @@ struct ScriptedBoard {
     template<typename Check>
     bool throwDice(std::array<int, 3> faces, Check check)
     {
-        QAccessibleInterface* wurf = accessible(board.get(), u"cmdWURF");
+        QAccessibleInterface* wurf = accessible(board.get(), SpielfeldNames::cmdWURF);
         for (int die = 1; die <= 3; ++die) {
             const int face = faces[std::size_t(die - 1)];
             random.pushFace(face, face == 1 || face == 6 || die < 3 ? 15 : 16);
@@ -382,18 +388,20 @@ void TestAccessibility::pictureButtons_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("buttons"); // object name and lettering, in turns
 
-    QTest::newRow("Wilkommen") << QStringLiteral("Wilkommen") << QStringList { QStringLiteral("Ok"), QStringLiteral("Ok") };
+    // The letterings stay spelt out here: they are what a screen reader says.
+    auto name = [](const char16_t* control) { return QString::fromUtf16(control); };
+    QTest::newRow("Wilkommen") << QStringLiteral("Wilkommen") << QStringList { name(WilkommenNames::Ok), QStringLiteral("Ok") };
     QTest::newRow("Spielfeld") << QStringLiteral("Spielfeld")
-                               << QStringList { QStringLiteral("cmdWURF"), QStringLiteral("Würfeln"),
-                                      QStringLiteral("Ausgeführt"), QStringLiteral("Ausgeführt"), QStringLiteral("Messen"),
-                                      QStringLiteral("Bierometer") };
+                               << QStringList { name(SpielfeldNames::cmdWURF), QStringLiteral("Würfeln"),
+                                      name(SpielfeldNames::Ausgefuehrt), QStringLiteral("Ausgeführt"),
+                                      name(SpielfeldNames::Messen), QStringLiteral("Bierometer") };
     QTest::newRow("Eigenschaften") << QStringLiteral("Eigenschaften")
-                                   << QStringList { QStringLiteral("Ok"), QStringLiteral("Ok") };
+                                   << QStringList { name(EigenschaftenNames::Ok), QStringLiteral("Ok") };
     QTest::newRow("Bierometer") << QStringLiteral("Bierometer")
-                                << QStringList { QStringLiteral("Start"), QStringLiteral("Start"), QStringLiteral("Stopp"),
-                                       QStringLiteral("Stop"), QStringLiteral("Ok"), QStringLiteral("Ok"),
-                                       QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen") };
-    QTest::newRow("Regeln") << QStringLiteral("Regeln") << QStringList { QStringLiteral("Command1"), QStringLiteral("Ok") };
+                                << QStringList { name(BierometerNames::Start), QStringLiteral("Start"),
+                                       name(BierometerNames::Stopp), QStringLiteral("Stop"), name(BierometerNames::Ok),
+                                       QStringLiteral("Ok"), name(BierometerNames::Abbrechen), QStringLiteral("Abbrechen") };
+    QTest::newRow("Regeln") << QStringLiteral("Regeln") << QStringList { name(RegelnNames::Command1), QStringLiteral("Ok") };
 }
 
 // Every picture button is a push button named by its lettering, pressable while it is enabled.
@@ -469,7 +477,7 @@ void TestAccessibility::decorationIsLeftOut()
 void TestAccessibility::dieSlotsReadTheirFaces()
 {
     ScriptedBoard game;
-    const char16_t* slots[] = { u"Würfel(1)", u"Würfel(2)", u"Würfel(3)" };
+    const auto& slots = SpielfeldNames::slots;
     for (int slot = 1; slot <= 3; ++slot)
         QCOMPARE(accessible(game.board.get(), slots[slot - 1])->text(QAccessible::Name),
             QStringLiteral("Würfel %1: leer").arg(slot));
@@ -489,15 +497,15 @@ void TestAccessibility::dieSlotsReadTheirFaces()
     };
     QVERIFY(game.throwDice({ 6, 3, 5 }, followsThePicture));
     QCOMPARE(mismatches, QStringList());
-    QCOMPARE(accessible(game.board.get(), u"Würfel(1)")->text(QAccessible::Name), QStringLiteral("Würfel 1: 6"));
-    QCOMPARE(accessible(game.board.get(), u"Würfel(2)")->text(QAccessible::Name), QStringLiteral("Würfel 2: 3"));
-    QCOMPARE(accessible(game.board.get(), u"Würfel(3)")->text(QAccessible::Name), QStringLiteral("Würfel 3: 5"));
+    QCOMPARE(accessible(game.board.get(), slots[0])->text(QAccessible::Name), QStringLiteral("Würfel 1: 6"));
+    QCOMPARE(accessible(game.board.get(), slots[1])->text(QAccessible::Name), QStringLiteral("Würfel 2: 3"));
+    QCOMPARE(accessible(game.board.get(), slots[2])->text(QAccessible::Name), QStringLiteral("Würfel 3: 5"));
 
     // The turn completed, the dice go blank and say so.
     QVERIFY(game.board->board().ausgefuehrtEnabled());
-    press(accessible(game.board.get(), u"Ausgeführt"));
-    QTRY_COMPARE(accessible(game.board.get(), u"Würfel(3)")->text(QAccessible::Name), QStringLiteral("Würfel 3: leer"));
-    QCOMPARE(accessible(game.board.get(), u"Würfel(1)")->text(QAccessible::Name), QStringLiteral("Würfel 1: leer"));
+    press(accessible(game.board.get(), SpielfeldNames::Ausgefuehrt));
+    QTRY_COMPARE(accessible(game.board.get(), slots[2])->text(QAccessible::Name), QStringLiteral("Würfel 3: leer"));
+    QCOMPARE(accessible(game.board.get(), slots[0])->text(QAccessible::Name), QStringLiteral("Würfel 1: leer"));
 }
 
 void TestAccessibility::ruleIconIsNamedByItsRule_data()
@@ -539,34 +547,34 @@ void TestAccessibility::ruleIconIsNamedByItsRule()
 void TestAccessibility::messageTravelsWithTheFocus()
 {
     ScriptedBoard game;
-    QAccessibleInterface* aktion = accessible(game.board.get(), u"Aktion");
+    QAccessibleInterface* aktion = accessible(game.board.get(), SpielfeldNames::Aktion);
     QCOMPARE(aktion->role(), QAccessible::StaticText);
     QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
     const QString welcome = game.board->board().aktion();
     QVERIFY(welcome.startsWith(QStringLiteral("Wilkommen! Spieler 1 ")));
-    QCOMPARE(accessible(game.board.get(), u"cmdWURF")->text(QAccessible::Description), welcome);
+    QCOMPARE(accessible(game.board.get(), SpielfeldNames::cmdWURF)->text(QAccessible::Description), welcome);
 
     QVERIFY(game.throwDice({ 6, 2, 6 }));
     const QString judged = aktion->text(QAccessible::Name);
     QCOMPARE(judged, game.board->board().aktion());
     QVERIFY(judged.startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
     QVERIFY(game.board->board().messenEnabled());
-    QCOMPARE(accessible(game.board.get(), u"Messen")->text(QAccessible::Description), judged);
-    QCOMPARE(game.board->focusWidget(), GameFixture::control(game.board.get(), u"Messen"));
+    QCOMPARE(accessible(game.board.get(), SpielfeldNames::Messen)->text(QAccessible::Description), judged);
+    QCOMPARE(game.board->focusWidget(), GameFixture::control(game.board.get(), SpielfeldNames::Messen));
 }
 
 void TestAccessibility::entryIsLabelled()
 {
     Stage stage(QStringLiteral("Wilkommen"));
     QVERIFY(stage.window);
-    QAccessibleInterface* entry = accessible(stage.window, u"AnzSpieler");
+    QAccessibleInterface* entry = accessible(stage.window, WilkommenNames::AnzSpieler);
     QCOMPARE(entry->role(), QAccessible::EditableText);
     QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("Anzahl Spieler:"));
     QVERIFY(entry->textInterface());
     QCOMPARE(entry->textInterface()->text(0, entry->textInterface()->characterCount()), QStringLiteral("0"));
 
     // The lettering beside the box says that it labels it.
-    QAccessibleInterface* lettering = accessible(stage.window, u"Image6");
+    QAccessibleInterface* lettering = accessible(stage.window, WilkommenNames::Image6);
     QCOMPARE(lettering->role(), QAccessible::StaticText);
     const auto relations = lettering->relations(QAccessible::Labelled);
     QCOMPARE(relations.size(), 1);
@@ -575,9 +583,10 @@ void TestAccessibility::entryIsLabelled()
     // A rejected entry is said with the focus, where the player is.
     QCOMPARE(entry->text(QAccessible::Description), QString());
     QVERIFY(stage.game.enterPlayers(QStringLiteral("21")));
-    QVERIFY(GameFixture::control(stage.window, u"fehler")->isVisible());
+    QVERIFY(GameFixture::control(stage.window, WilkommenNames::fehler)->isVisible());
     QCOMPARE(entry->text(QAccessible::Description), QStringLiteral("Eingabe ungültig"));
-    QCOMPARE(accessible(stage.window, u"Ok")->text(QAccessible::Description), QStringLiteral("Eingabe ungültig"));
+    QCOMPARE(accessible(stage.window, WilkommenNames::Ok)->text(QAccessible::Description),
+             QStringLiteral("Eingabe ungültig"));
 }
 
 // The corner labels take no keyboard focus, but assistive technology can press them.
@@ -585,7 +594,7 @@ void TestAccessibility::cornerLabelsPressLikeAClick()
 {
     Stage stage(QStringLiteral("Spielfeld"));
     QVERIFY(stage.window);
-    QAccessibleInterface* rules = accessible(stage.window, u"Label3");
+    QAccessibleInterface* rules = accessible(stage.window, SpielfeldNames::Label3);
     QCOMPARE(rules->role(), QAccessible::PushButton);
     QCOMPARE(rules->text(QAccessible::Name), QStringLiteral("Regeln"));
     QVERIFY(!rules->state().focusable);
@@ -594,9 +603,9 @@ void TestAccessibility::cornerLabelsPressLikeAClick()
     QVERIFY(stage.game.navigator.regeln()->isVisible());
     QVERIFY(!stage.window->isVisible());
 
-    press(accessible(stage.game.navigator.regeln(), u"Command1"));
+    press(accessible(stage.game.navigator.regeln(), RegelnNames::Command1));
     QTRY_VERIFY(stage.window->isVisible());
-    QAccessibleInterface* statistics = accessible(stage.window, u"Label1");
+    QAccessibleInterface* statistics = accessible(stage.window, SpielfeldNames::Label1);
     QCOMPARE(statistics->text(QAccessible::Name), QStringLiteral("Statistik"));
     press(statistics);
     QVERIFY(stage.game.navigator.eigenschaften()->isVisible());
@@ -606,7 +615,7 @@ void TestAccessibility::penaltyOkIsAButton()
 {
     Stage stage(QStringLiteral("Strafe"));
     QVERIFY(stage.window);
-    QAccessibleInterface* ok = accessible(stage.window, u"Image6");
+    QAccessibleInterface* ok = accessible(stage.window, StrafeNames::Image6);
     QCOMPARE(ok->role(), QAccessible::PushButton);
     QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("Ok"));
     QVERIFY(ok->state().focusable);
@@ -622,15 +631,15 @@ void TestAccessibility::drinkTimerTellsTheTime()
     Stage stage(QStringLiteral("Bierometer"));
     QVERIFY(stage.window);
     auto* timer = static_cast<Bierometer*>(stage.window);
-    QAccessibleInterface* zeit = accessible(timer, u"Zeit");
-    press(accessible(timer, u"Start"));
+    QAccessibleInterface* zeit = accessible(timer, BierometerNames::Zeit);
+    press(accessible(timer, BierometerNames::Start));
     QTRY_VERIFY(timer->stopwatch().stopEnabled());
     stage.game.clock.advance(4370);
     QTRY_COMPARE(zeit->text(QAccessible::Name), QStringLiteral("4,37"));
-    QCOMPARE(accessible(timer, u"Ok")->text(QAccessible::Description), QString());
-    press(accessible(timer, u"Stopp"));
+    QCOMPARE(accessible(timer, BierometerNames::Ok)->text(QAccessible::Description), QString());
+    press(accessible(timer, BierometerNames::Stopp));
     QTRY_VERIFY(timer->stopwatch().okEnabled());
-    for (const char16_t* button : { u"Ok", u"Abbrechen" })
+    for (const char16_t* button : { BierometerNames::Ok, BierometerNames::Abbrechen })
         QCOMPARE(accessible(timer, button)->text(QAccessible::Description), QStringLiteral("4,37 Sek. von Spieler 3"));
 }
 
@@ -648,8 +657,8 @@ void TestAccessibility::changesAreAnnounced()
     auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
 
     ScriptedBoard game;
-    QObject* aktion = GameFixture::control(game.board.get(), u"Aktion");
-    QObject* slot2 = GameFixture::control(game.board.get(), u"Würfel(2)");
+    QObject* aktion = GameFixture::control(game.board.get(), SpielfeldNames::Aktion);
+    QObject* slot2 = GameFixture::control(game.board.get(), SpielfeldNames::Wuerfel_2);
     events.clear();
     QVERIFY(game.throwDice({ 6, 4, 6 }));
     const QString message = game.board->board().aktion();
@@ -665,9 +674,9 @@ void TestAccessibility::changesAreAnnounced()
     game.scoreboard.setText(Field::Trinker, QStringLiteral("3"));
     Bierometer timer(game.scoreboard, game.clock, Bierometer::Timings { 0 });
     timer.show();
-    auto* zeit = GameFixture::control<QLabel>(&timer, u"Zeit");
+    auto* zeit = GameFixture::control<QLabel>(&timer, BierometerNames::Zeit);
     events.clear();
-    press(accessible(&timer, u"Start"));
+    press(accessible(&timer, BierometerNames::Start));
     QTRY_VERIFY(timer.stopwatch().stopEnabled());
     QStringList shownTimes;
     for (int step = 0; step < 200; ++step) {
@@ -676,7 +685,7 @@ void TestAccessibility::changesAreAnnounced()
         shownTimes.append(zeit->text());
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(zeit)->text(QAccessible::Name), zeit->text());
-    press(accessible(&timer, u"Stopp"));
+    press(accessible(&timer, BierometerNames::Stopp));
     QTRY_VERIFY(timer.stopwatch().okEnabled());
     const auto zeitEvents = std::count_if(events.begin(), events.end(),
         [zeit](const Event& e) { return e.type == QAccessible::NameChanged && e.object == zeit; });

@@ -1,5 +1,11 @@
 #include "art/controls.h"
+#include "board/spielfeldnames.h"
+#include "drinktimer/bierometernames.h"
+#include "scoreboard/eigenschaftennames.h"
 #include "support/gamefixture.h"
+#include "windows/regelnnames.h"
+#include "windows/strafenames.h"
+#include "windows/wilkommennames.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -72,24 +78,26 @@ void TestNavigation::boardAtFirstShowing()
     QCOMPARE(board->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
              art::render(art::Picture::Programmsymbol).convertToFormat(QImage::Format_ARGB32));
     QVERIFY(!game.navigator.eigenschaften()->testAttribute(Qt::WA_SetWindowIcon));
-    for (const char16_t* slot : { u"Würfel(1)", u"Würfel(2)", u"Würfel(3)" })
+    for (const char16_t* slot : SpielfeldNames::slots)
         QVERIFY(pictureIs(board, slot, art::Picture::WuerfelbildLeer));
-    for (const char16_t* store : { u"Würfel1", u"Würfel2", u"Würfel3", u"Würfel4", u"Würfel5", u"Würfel6", u"WürfelNix" })
+    for (const char16_t* store : SpielfeldNames::store)
         QVERIFY(!GameFixture::control(board, store)->isVisible());
-    for (const char16_t* icon : { u"Bier", u"Kurzen", u"Pasch", u"Richtungswechsel", u"Gerecht" })
+    for (const char16_t* icon : SpielfeldNames::icons)
         QVERIFY(!GameFixture::control(board, icon)->isVisible());
-    QVERIFY(GameFixture::control(board, u"cmdWURF")->isEnabled());
-    QVERIFY(!GameFixture::control(board, u"Ausgeführt")->isEnabled());
-    QVERIFY(!GameFixture::control(board, u"Messen")->isEnabled());
-    QVERIFY(GameFixture::control(board, u"Label1")->isVisible());
+    QVERIFY(GameFixture::control(board, SpielfeldNames::cmdWURF)->isEnabled());
+    QVERIFY(!GameFixture::control(board, SpielfeldNames::Ausgefuehrt)->isEnabled());
+    QVERIFY(!GameFixture::control(board, SpielfeldNames::Messen)->isEnabled());
+    QVERIFY(GameFixture::control(board, SpielfeldNames::Label1)->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(board));
-    QTRY_VERIFY(GameFixture::control(board, u"cmdWURF")->hasFocus());
+    QTRY_VERIFY(GameFixture::control(board, SpielfeldNames::cmdWURF)->hasFocus());
     // The message label shows the model's welcome, never the "???" its form row starts it with.
-    QCOMPARE(GameFixture::control<QLabel>(board, u"Aktion")->text(), board->board().aktion());
+    QCOMPARE(GameFixture::control<QLabel>(board, SpielfeldNames::Aktion)->text(), board->board().aktion());
     QVERIFY(board->board().aktion().startsWith(QStringLiteral("Wilkommen! Spieler ")));
     // The tab order: throw, complete, drink timer.
-    QCOMPARE(GameFixture::control(board, u"cmdWURF")->nextInFocusChain()->objectName(), QStringLiteral("Ausgeführt"));
-    QCOMPARE(GameFixture::control(board, u"Ausgeführt")->nextInFocusChain()->objectName(), QStringLiteral("Messen"));
+    QCOMPARE(GameFixture::control(board, SpielfeldNames::cmdWURF)->nextInFocusChain()->objectName(),
+             QStringLiteral("Ausgeführt"));
+    QCOMPARE(GameFixture::control(board, SpielfeldNames::Ausgefuehrt)->nextInFocusChain()->objectName(),
+             QStringLiteral("Messen"));
 }
 
 void TestNavigation::statisticsRoundTripChangesNothing()
@@ -102,21 +110,22 @@ void TestNavigation::statisticsRoundTripChangesNothing()
     const QString message = game.board()->board().aktion();
 
     for (int round = 0; round < 3; ++round) {
-        QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label1")));
+        QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)));
         QWidget* statistics = game.navigator.eigenschaften();
         QVERIFY(statistics->isVisible());
         QVERIFY(!game.board()->isVisible());
         QCOMPARE(game.visibleWindows(), 1);
         QCOMPARE(statistics->size(), QSize(407, 377));
         // The window shows the record as it stands; the hidden fields stay hidden.
-        QCOMPARE(GameFixture::control<QLabel>(statistics, u"Runden")->text(), QStringLiteral("5"));
-        QCOMPARE(GameFixture::control<QLabel>(statistics, u"AnzSpieler")->text(), QStringLiteral("3"));
-        QCOMPARE(GameFixture::control<QLabel>(statistics, u"insBier")->text(),
+        QCOMPARE(GameFixture::control<QLabel>(statistics, EigenschaftenNames::Runden)->text(), QStringLiteral("5"));
+        QCOMPARE(GameFixture::control<QLabel>(statistics, EigenschaftenNames::AnzSpieler)->text(), QStringLiteral("3"));
+        QCOMPARE(GameFixture::control<QLabel>(statistics, EigenschaftenNames::insBier)->text(),
                  QString::number(before.GesamtBier));
-        for (const char16_t* hidden : { u"onLine", u"Trinker", u"AktSpieler" })
+        using names = EigenschaftenNames;
+        for (const char16_t* hidden : { names::onLine, names::Trinker, names::AktSpieler })
             QVERIFY(!GameFixture::control(statistics, hidden)->isVisible());
-        QTRY_VERIFY(GameFixture::control(statistics, u"Ok")->hasFocus() || !statistics->isActiveWindow());
-        QVERIFY(GameFixture::clickButton(statistics, u"Ok"));
+        QTRY_VERIFY(GameFixture::control(statistics, EigenschaftenNames::Ok)->hasFocus() || !statistics->isActiveWindow());
+        QVERIFY(GameFixture::clickButton(statistics, EigenschaftenNames::Ok));
         QVERIFY(game.board()->isVisible());
         QVERIFY(!statistics->isVisible());
     }
@@ -131,10 +140,10 @@ void TestNavigation::rulesDuringARollingThrow()
     GameFixture game;
     QVERIFY(game.enterPlayers(QStringLiteral("5")));
     for (int i = 0; i < 3; ++i)
-        QVERIFY(GameFixture::clickButton(game.board(), u"cmdWURF"));
+        QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::cmdWURF));
     QVERIFY(game.board()->board().dieTimerRunning(3));
 
-    QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label3")));
+    QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
     QWidget* rules = game.navigator.regeln();
     QVERIFY(rules && rules->isVisible());
     QCOMPARE(rules->size(), QSize(429, 658));
@@ -143,7 +152,7 @@ void TestNavigation::rulesDuringARollingThrow()
     QVERIFY(GameFixture::runUntil([&] { return !game.board()->board().dieTimerRunning(3); }));
     QCOMPARE(game.visibleWindows(), 1);
 
-    QVERIFY(GameFixture::clickButton(rules, u"Command1"));
+    QVERIFY(GameFixture::clickButton(rules, RegelnNames::Command1));
     QVERIFY(game.board()->isVisible());
     QVERIFY(game.board()->board().messenEnabled() || game.board()->board().ausgefuehrtEnabled());
     for (int slot = 1; slot <= 3; ++slot)
@@ -151,10 +160,10 @@ void TestNavigation::rulesDuringARollingThrow()
     QTRY_VERIFY(!game.navigator.regeln());
 
     // Every opening is a fresh page.
-    QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label3")));
+    QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
     QVERIFY(game.navigator.regeln());
-    QVERIFY(GameFixture::control(game.navigator.regeln(), u"Command1")->isEnabled());
-    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), u"Command1"));
+    QVERIFY(GameFixture::control(game.navigator.regeln(), RegelnNames::Command1)->isEnabled());
+    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), RegelnNames::Command1));
 }
 
 void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
@@ -166,37 +175,38 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
     for (int turn = 0; turn < 200 && drinks < 3; ++turn) {
         QVERIFY(game.throwDice());
         if (!game.board()->board().messenEnabled()) {
-            QVERIFY(GameFixture::clickButton(game.board(), u"Ausgeführt"));
+            QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
             continue;
         }
         ++drinks;
         QVERIFY(!game.board()->board().ausgefuehrtEnabled());
         const QString drinker = game.scoreboard.text(Field::Trinker);
-        QVERIFY(GameFixture::clickButton(game.board(), u"Messen"));
+        QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
         QWidget* timer = game.navigator.bierometer();
         QVERIFY(timer && timer->isVisible());
         QVERIFY(!game.board()->isVisible());
         QCOMPARE(game.visibleWindows(), 1);
         QCOMPARE(timer->size(), QSize(463, 360));
-        QCOMPARE(GameFixture::control<QLabel>(timer, u"Zeit")->text(), QStringLiteral("0.00"));
-        QCOMPARE(GameFixture::control<QLabel>(timer, u"AktSpieler")->text(), drinker);
-        QVERIFY(GameFixture::control(timer, u"Start")->isEnabled());
-        QVERIFY(!GameFixture::control(timer, u"Stopp")->isEnabled());
-        QVERIFY(!GameFixture::control(timer, u"Ok")->isEnabled());
-        QVERIFY(!GameFixture::control(timer, u"Abbrechen")->isEnabled());
+        QCOMPARE(GameFixture::control<QLabel>(timer, BierometerNames::Zeit)->text(), QStringLiteral("0.00"));
+        QCOMPARE(GameFixture::control<QLabel>(timer, BierometerNames::AktSpieler)->text(), drinker);
+        QVERIFY(GameFixture::control(timer, BierometerNames::Start)->isEnabled());
+        QVERIFY(!GameFixture::control(timer, BierometerNames::Stopp)->isEnabled());
+        QVERIFY(!GameFixture::control(timer, BierometerNames::Ok)->isEnabled());
+        QVERIFY(!GameFixture::control(timer, BierometerNames::Abbrechen)->isEnabled());
         QVERIFY(!game.board()->board().messenEnabled());
 
         const QString fastest = game.scoreboard.text(Field::SchnellstesB);
-        QVERIFY(GameFixture::clickButton(timer, u"Start"));
+        QVERIFY(GameFixture::clickButton(timer, BierometerNames::Start));
         game.clock.advance(4370);
-        QVERIFY(GameFixture::runUntil([&] { return GameFixture::control<QLabel>(timer, u"Zeit")->text() == u"4,37"; }));
-        QVERIFY(GameFixture::clickButton(timer, u"Stopp"));
+        QVERIFY(GameFixture::runUntil(
+            [&] { return GameFixture::control<QLabel>(timer, BierometerNames::Zeit)->text() == u"4,37"; }));
+        QVERIFY(GameFixture::clickButton(timer, BierometerNames::Stopp));
         if (drinks == 2) {
             // Cancelled: the records stay, the turn can still be completed.
-            QVERIFY(GameFixture::clickButton(timer, u"Abbrechen"));
+            QVERIFY(GameFixture::clickButton(timer, BierometerNames::Abbrechen));
             QCOMPARE(game.scoreboard.text(Field::SchnellstesB), fastest);
         } else {
-            QVERIFY(GameFixture::clickButton(timer, u"Ok"));
+            QVERIFY(GameFixture::clickButton(timer, BierometerNames::Ok));
             // The first timed drink holds both records; an equal time later takes neither.
             if (drinks == 1)
                 firstDrinker = drinker;
@@ -208,7 +218,7 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
         QVERIFY(game.board()->isVisible());
         QVERIFY(game.board()->board().ausgefuehrtEnabled());
         QTRY_VERIFY(!game.navigator.bierometer());
-        QVERIFY(GameFixture::clickButton(game.board(), u"Ausgeführt"));
+        QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
     }
     QCOMPARE(drinks, 3);
 }
@@ -233,14 +243,17 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
         QCOMPARE(game.visibleWindows(), 1);
         QCOMPARE(penalty->size(), QSize(371, 501));
         // The names as they stand now.
-        QCOMPARE(GameFixture::control<QLabel>(penalty, u"Opfer")->text(), game.scoreboard.text(Field::LangsamstesBSpieler));
-        QCOMPARE(GameFixture::control<QLabel>(penalty, u"Opfer2")->text(), game.scoreboard.text(Field::SpWenigste));
-        QCOMPARE(GameFixture::control<QLabel>(penalty, u"Henker")->text(), game.scoreboard.text(Field::SchnellstesBSpieler));
+        QCOMPARE(GameFixture::control<QLabel>(penalty, StrafeNames::Opfer)->text(),
+                 game.scoreboard.text(Field::LangsamstesBSpieler));
+        QCOMPARE(GameFixture::control<QLabel>(penalty, StrafeNames::Opfer2)->text(),
+                 game.scoreboard.text(Field::SpWenigste));
+        QCOMPARE(GameFixture::control<QLabel>(penalty, StrafeNames::Henker)->text(),
+                 game.scoreboard.text(Field::SchnellstesBSpieler));
         // Only the Ok picture leaves.
-        QVERIFY(GameFixture::click(GameFixture::control(penalty, u"Label2")));
+        QVERIFY(GameFixture::click(GameFixture::control(penalty, StrafeNames::Label2)));
         QTest::keyClick(penalty, Qt::Key_Return);
         QVERIFY(penalty->isVisible());
-        QVERIFY(GameFixture::click(GameFixture::control(penalty, u"Image6")));
+        QVERIFY(GameFixture::click(GameFixture::control(penalty, StrafeNames::Image6)));
         QVERIFY(game.board()->isVisible());
         QVERIFY(game.board()->board().cmdWURFEnabled());
         QVERIFY(game.board()->board().aktion().startsWith(QStringLiteral("Spieler ")));
@@ -260,9 +273,9 @@ void TestNavigation::endLabelAndCloseRequests()
     QVERIFY(game.enterPlayers(QStringLiteral("2")));
     QSignalSpy ended(&game.navigator, &Navigator::endRequested);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(GameFixture::clickButton(game.board(), u"cmdWURF"));
+        QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::cmdWURF));
     // " x" ends at once, also while the dice roll.
-    QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label2")));
+    QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label2)));
     QCOMPARE(ended.count(), 1);
     QVERIFY(!game.board()->close());
     QCOMPARE(ended.count(), 2);
@@ -284,9 +297,9 @@ void TestNavigation::tenThousandTurns()
         if (game.board()->board().messenEnabled())
             QVERIFY(game.timeDrink(1000 + turn % 5000));
         QCOMPARE(game.visibleWindows(), 1);
-        QVERIFY(GameFixture::clickButton(game.board(), u"Ausgeführt"));
+        QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
         if (game.navigator.strafe())
-            QVERIFY(GameFixture::click(GameFixture::control(game.navigator.strafe(), u"Image6")));
+            QVERIFY(GameFixture::click(GameFixture::control(game.navigator.strafe(), StrafeNames::Image6)));
         QCOMPARE(game.visibleWindows(), 1);
 
         const BoardState& state = game.board()->board().state();
@@ -294,10 +307,10 @@ void TestNavigation::tenThousandTurns()
         const auto tally = std::accumulate(state.Getrunken.begin() + 1, state.Getrunken.end(), std::int64_t(0));
         QCOMPARE(tally, state.GesamtBier);
         if (turn % 500 == 0) {
-            QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label1")));
+            QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)));
             QCOMPARE(game.scoreboard.text(Field::Runden), QString::number(turn));
             QCOMPARE(game.scoreboard.text(Field::insBier), QString::number(state.GesamtBier));
-            QVERIFY(GameFixture::clickButton(game.navigator.eigenschaften(), u"Ok"));
+            QVERIFY(GameFixture::clickButton(game.navigator.eigenschaften(), EigenschaftenNames::Ok));
         }
         if (QTest::currentTestFailed())
             return;
@@ -314,23 +327,24 @@ void TestNavigation::stormOnEveryMove_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("keys");
     QTest::addColumn<QString>("visible");
-    QTest::newRow("welcome: rules") << "welcome" << "Label1" << false << "Regeln";
-    QTest::newRow("welcome: Ok") << "welcome" << "Ok" << false << "Spielfeld";
-    QTest::newRow("welcome: Space on Ok") << "welcome" << "Ok" << true << "Spielfeld";
-    QTest::newRow("rules from welcome: Ok") << "rules before the game" << "Command1" << false << "Wilkommen";
-    QTest::newRow("board: rules") << "board" << "Label3" << false << "Regeln";
-    QTest::newRow("board: statistics") << "board" << "Label1" << false << "Eigenschaften";
-    QTest::newRow("board: throw") << "board" << "cmdWURF" << false << "Spielfeld";
-    QTest::newRow("board: Space on throw") << "board" << "cmdWURF" << true << "Spielfeld";
-    QTest::newRow("rules from board: Ok") << "rules during the game" << "Command1" << false << "Spielfeld";
-    QTest::newRow("statistics: Ok") << "statistics" << "Ok" << false << "Spielfeld";
-    QTest::newRow("board: Messen") << "drink due" << "Messen" << false << "Bierometer";
-    QTest::newRow("drink timer: Start") << "drink timer" << "Start" << false << "Bierometer";
-    QTest::newRow("drink timer: Ok") << "drink stopped" << "Ok" << false << "Spielfeld";
-    QTest::newRow("drink timer: Abbrechen") << "drink stopped" << "Abbrechen" << false << "Spielfeld";
-    QTest::newRow("board: Ausgeführt") << "turn judged" << "Ausgeführt" << false << "Spielfeld";
-    QTest::newRow("board: Space on Ausgeführt") << "turn judged" << "Ausgeführt" << true << "Spielfeld";
-    QTest::newRow("penalty: Ok") << "penalty" << "Image6" << false << "Spielfeld";
+    auto name = [](const char16_t* control) { return QString::fromUtf16(control); };
+    QTest::newRow("welcome: rules") << "welcome" << name(WilkommenNames::Label1) << false << "Regeln";
+    QTest::newRow("welcome: Ok") << "welcome" << name(WilkommenNames::Ok) << false << "Spielfeld";
+    QTest::newRow("welcome: Space on Ok") << "welcome" << name(WilkommenNames::Ok) << true << "Spielfeld";
+    QTest::newRow("rules from welcome: Ok") << "rules before the game" << name(RegelnNames::Command1) << false << "Wilkommen";
+    QTest::newRow("board: rules") << "board" << name(SpielfeldNames::Label3) << false << "Regeln";
+    QTest::newRow("board: statistics") << "board" << name(SpielfeldNames::Label1) << false << "Eigenschaften";
+    QTest::newRow("board: throw") << "board" << name(SpielfeldNames::cmdWURF) << false << "Spielfeld";
+    QTest::newRow("board: Space on throw") << "board" << name(SpielfeldNames::cmdWURF) << true << "Spielfeld";
+    QTest::newRow("rules from board: Ok") << "rules during the game" << name(RegelnNames::Command1) << false << "Spielfeld";
+    QTest::newRow("statistics: Ok") << "statistics" << name(EigenschaftenNames::Ok) << false << "Spielfeld";
+    QTest::newRow("board: Messen") << "drink due" << name(SpielfeldNames::Messen) << false << "Bierometer";
+    QTest::newRow("drink timer: Start") << "drink timer" << name(BierometerNames::Start) << false << "Bierometer";
+    QTest::newRow("drink timer: Ok") << "drink stopped" << name(BierometerNames::Ok) << false << "Spielfeld";
+    QTest::newRow("drink timer: Abbrechen") << "drink stopped" << name(BierometerNames::Abbrechen) << false << "Spielfeld";
+    QTest::newRow("board: Ausgeführt") << "turn judged" << name(SpielfeldNames::Ausgefuehrt) << false << "Spielfeld";
+    QTest::newRow("board: Space on Ausgeführt") << "turn judged" << name(SpielfeldNames::Ausgefuehrt) << true << "Spielfeld";
+    QTest::newRow("penalty: Ok") << "penalty" << name(StrafeNames::Image6) << false << "Spielfeld";
 }
 
 void TestNavigation::stormOnEveryMove()
@@ -349,21 +363,23 @@ void TestNavigation::stormOnEveryMove()
                 return true;
             if (game.board()->board().messenEnabled() && !game.timeDrink(2000))
                 return false;
-            if (!GameFixture::clickButton(game.board(), u"Ausgeführt"))
+            if (!GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt))
                 return false;
         }
         return false;
     };
     if (situation == u"welcome") {
-        game.navigator.wilkommen()->findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->setText(QStringLiteral("4"));
+        auto* entry = GameFixture::control<QLineEdit>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
+        QVERIFY(entry);
+        entry->setText(QStringLiteral("4"));
     } else if (situation == u"rules before the game") {
-        QVERIFY(GameFixture::click(GameFixture::control(game.navigator.wilkommen(), u"Label1")));
+        QVERIFY(GameFixture::click(GameFixture::control(game.navigator.wilkommen(), WilkommenNames::Label1)));
     } else {
         QVERIFY(game.enterPlayers(QStringLiteral("4")));
         if (situation == u"rules during the game")
-            QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label3")));
+            QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
         else if (situation == u"statistics")
-            QVERIFY(GameFixture::click(GameFixture::control(game.board(), u"Label1")));
+            QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)));
         else if (situation == u"drink due" || situation == u"drink timer" || situation == u"drink stopped")
             QVERIFY(throwUntil(true));
         else if (situation == u"turn judged")
@@ -374,13 +390,13 @@ void TestNavigation::stormOnEveryMove()
             QVERIFY(game.navigator.strafe());
         }
         if (situation == u"drink timer" || situation == u"drink stopped") {
-            QVERIFY(GameFixture::clickButton(game.board(), u"Messen"));
+            QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
             QVERIFY(game.navigator.bierometer());
         }
         if (situation == u"drink stopped") {
-            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), u"Start"));
+            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), BierometerNames::Start));
             game.clock.advance(2500);
-            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), u"Stopp"));
+            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), BierometerNames::Stopp));
         }
     }
     QCOMPARE(game.visibleWindows(), 1);
@@ -410,17 +426,17 @@ void TestNavigation::stormOnEveryMove()
         QCOMPARE(after.WurfNr, 1);
         return;
     }
-    if (control == u"Ausgeführt")
+    if (control == SpielfeldNames::Ausgefuehrt)
         QCOMPARE(after.Runde, before->Runde + 1); // one turn completed, not sixty
     else
         QCOMPARE(after.Runde, before->Runde);
-    if (control == u"cmdWURF") {
+    if (control == SpielfeldNames::cmdWURF) {
         // Three dice set rolling, and the button disabled after the third: the rest fell on it.
         QVERIFY(!game.board()->board().cmdWURFEnabled());
         for (int die = 1; die <= 3; ++die)
             QVERIFY(game.board()->board().dieTimerRunning(die));
     }
-    if (control == u"Abbrechen")
+    if (control == BierometerNames::Abbrechen)
         QCOMPARE(game.scoreboard.text(Field::SchnellstesB), fastest);
     if (situation == u"drink stopped")
         QVERIFY(game.board()->board().ausgefuehrtEnabled());

@@ -1,4 +1,6 @@
 #include "support/gamefixture.h"
+#include "windows/regelnnames.h"
+#include "windows/wilkommennames.h"
 
 #include <QTest>
 
@@ -65,8 +67,8 @@ void TestWilkommen::entries()
     if (players.isEmpty()) {
         QCOMPARE(game.navigator.wilkommen(), welcome);
         QVERIFY(welcome->isVisible());
-        QVERIFY(GameFixture::control(welcome, u"fehler")->isVisible());
-        QCOMPARE(GameFixture::control<QLineEdit>(welcome, u"AnzSpieler")->text(), typed);
+        QVERIFY(GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
+        QCOMPARE(GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->text(), typed);
         QCOMPARE(game.scoreboard.text(Field::AnzSpieler), QStringLiteral("0"));
         QCOMPARE(game.scoreboard.text(Field::onLine), QStringLiteral("0"));
         QVERIFY(!game.board());
@@ -101,10 +103,10 @@ void TestWilkommen::layoutAndFocus()
     QVERIFY(!game.navigator.eigenschaften()->isVisible());
     QVERIFY(!game.board());
 
-    auto* entry = GameFixture::control<QLineEdit>(welcome, u"AnzSpieler");
+    auto* entry = GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler);
     QCOMPARE(entry->text(), QStringLiteral("0"));
     QCOMPARE(entry->geometry(), QRect(232, 184, 25, 25));
-    QVERIFY(!GameFixture::control(welcome, u"fehler")->isVisible());
+    QVERIFY(!GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(welcome));
     QTRY_VERIFY(entry->hasFocus());
     // The keyboard goes from the entry to Ok and nowhere else.
@@ -114,7 +116,7 @@ void TestWilkommen::layoutAndFocus()
     entry->selectAll();
     QTest::keyClicks(entry, QStringLiteral("3"));
     QTest::keyClick(entry, Qt::Key_Tab);
-    auto* ok = GameFixture::control<QPushButton>(welcome, u"Ok");
+    auto* ok = GameFixture::control<QPushButton>(welcome, WilkommenNames::Ok);
     QTRY_VERIFY(ok->hasFocus());
     QTest::keyClick(ok, Qt::Key_Space);
     QCOMPARE(game.scoreboard.text(Field::AnzSpieler), QStringLiteral("3"));
@@ -125,19 +127,19 @@ void TestWilkommen::errorLabelStaysAndValidEntryFollows()
     GameFixture game;
     QWidget* welcome = game.navigator.wilkommen();
     QVERIFY(game.enterPlayers(QStringLiteral("abc")));
-    auto* fehler = GameFixture::control<QLabel>(welcome, u"fehler");
+    auto* fehler = GameFixture::control<QLabel>(welcome, WilkommenNames::fehler);
     QVERIFY(fehler->isVisible());
     QCOMPARE(fehler->text(), QStringLiteral("Eingabe ungültig"));
 
     // Through the rules and back: the typed text and the error label are as they were.
-    QVERIFY(GameFixture::click(GameFixture::control(welcome, u"Label1")));
+    QVERIFY(GameFixture::click(GameFixture::control(welcome, WilkommenNames::Label1)));
     QVERIFY(game.navigator.regeln());
     QVERIFY(!welcome->isVisible());
     QCOMPARE(game.visibleWindows(), 1);
-    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), u"Command1"));
+    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), RegelnNames::Command1));
     QVERIFY(welcome->isVisible());
     QVERIFY(fehler->isVisible());
-    QCOMPARE(GameFixture::control<QLineEdit>(welcome, u"AnzSpieler")->text(), QStringLiteral("abc"));
+    QCOMPARE(GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->text(), QStringLiteral("abc"));
     QTRY_VERIFY(!game.navigator.regeln());
 
     QVERIFY(game.enterPlayers(QStringLiteral("21")));
@@ -151,7 +153,7 @@ void TestWilkommen::xEndsTheGame()
 {
     GameFixture game;
     QSignalSpy ended(&game.navigator, &Navigator::endRequested);
-    QVERIFY(GameFixture::click(GameFixture::control(game.navigator.wilkommen(), u"Label2")));
+    QVERIFY(GameFixture::click(GameFixture::control(game.navigator.wilkommen(), WilkommenNames::Label2)));
     QCOMPARE(ended.count(), 1);
 
     // A close request from the window manager ends it as well, instead of leaving a game
