@@ -5,7 +5,7 @@
 // is untouched) or it is accepted (a count of 1 to 20 is written and the game is marked as
 // started). Shared by the window fuzzer and the corpus replay.
 
-#include "scoreboard/numbers.h"
+#include "okcheck.h"
 #include "scoreboard/scoreboard.h"
 #include "windows/wilkommen.h"
 #include "windows/wilkommennames.h"
@@ -16,14 +16,12 @@
 #include <QPushButton>
 #include <QString>
 
-#include <cmath>
 #include <optional>
 
 namespace kelvarn::fuzz {
 
 inline std::optional<QString> checkWelcomeOk(const QString& typed, const QLocale& locale)
 {
-    using Field = Scoreboard::Field;
     Scoreboard scoreboard(locale);
     Wilkommen window(scoreboard);
     auto* entry = window.findChild<QLineEdit*>(QString::fromUtf16(WilkommenNames::AnzSpieler));
@@ -53,37 +51,23 @@ inline std::optional<QString> checkWelcomeOk(const QString& typed, const QLocale
         return failure(QStringLiteral("Ok changed the typed text"));
 
     // Everything but the two fields the Ok writes keeps its first text.
-    for (const auto& info : Scoreboard::fields) {
-        if (info.field == Field::AnzSpieler || info.field == Field::onLine)
-            continue;
-        if (scoreboard.text(info.field) != QString::fromUtf16(info.initialText))
-            return failure(QStringLiteral("Ok wrote the field %1").arg(QLatin1String(info.name)));
-    }
+    if (const auto written = fieldWrittenBesideTheCount(scoreboard))
+        return failure(QStringLiteral("Ok wrote the field %1").arg(*written));
 
-    const auto value = readNumber(held, locale);
-    const bool valid = value && std::floor(*value) >= 1.0 && std::floor(*value) <= 20.0;
-    const QString anzSpieler = scoreboard.text(Field::AnzSpieler);
-    const QString onLine = scoreboard.text(Field::onLine);
-    if (!valid) {
+    const std::optional<int> expected = acceptedCount(held, locale);
+    if (!expected) {
         if (fehler->isHidden())
             return failure(QStringLiteral("a rejected entry left the error label hidden"));
         if (fehler->text() != QStringLiteral("Eingabe ungültig"))
             return failure(QStringLiteral("the error label says ") + fehler->text());
-        if (anzSpieler != u"0" || onLine != u"0")
-            return failure(QStringLiteral("a rejected entry wrote AnzSpieler=%1 onLine=%2").arg(anzSpieler, onLine));
+        if (const auto wrong = rejectedEntryWroteTheCount(scoreboard))
+            return failure(*wrong);
         if (accepted != 0)
             return failure(QStringLiteral("a rejected entry opened the board"));
         return std::nullopt;
     }
-    const int count = int(std::floor(*value));
-    if (anzSpieler != QString::number(count))
-        return failure(QStringLiteral("the entry %1 wrote AnzSpieler=%2").arg(count).arg(anzSpieler));
-    bool isNumber = false;
-    const int written = anzSpieler.toInt(&isNumber);
-    if (!isNumber || written < 1 || written > 20)
-        return failure(QStringLiteral("AnzSpieler holds %1").arg(anzSpieler));
-    if (onLine != u"1")
-        return failure(QStringLiteral("an accepted entry left onLine=%1").arg(onLine));
+    if (const auto wrong = acceptedEntryWroteTheCount(scoreboard, *expected))
+        return failure(*wrong);
     if (accepted != 1)
         return failure(QStringLiteral("an accepted entry announced itself %1 times").arg(accepted));
     if (!fehler->isHidden())
