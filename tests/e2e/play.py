@@ -13,14 +13,12 @@ Standard library only; the X tools are Xvfb, openbox, xdotool, xprop, xwininfo a
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 
 # The shared module is imported from the source tree, which the tests leave as they found it.
 sys.dont_write_bytecode = True
 import xsession  # noqa: E402
-from xsession import Display, Failure, Game, Processes, log, wait_until  # noqa: E402
+from xsession import Display, Failure, Game, log, wait_until  # noqa: E402
 
 # The whole run stays well inside the CTest timeout even on a slow, loaded machine.
 RUN_BUDGET_S = 130.0
@@ -345,9 +343,7 @@ def main():
     xsession.clean_output(outdir)
     xsession.on_signals_fail()
 
-    processes = Processes()
-    workdir = tempfile.mkdtemp(prefix='kelvarn-e2e-')
-    try:
+    def play(processes, workdir):
         display = Display(processes, workdir, outdir)
         display.start_server()
         display.start_window_manager('openbox')
@@ -367,13 +363,8 @@ def main():
             log(f'NOTE: no drink was due in {state["throws"]} throws; the drink timer was not played this run')
         log(f'passed; screenshots in {outdir}')
         return 0
-    except Failure as failure:
-        print(f'FAIL after {xsession.elapsed():.1f}s: {failure}', file=sys.stderr)
-        print(f'screenshots and logs in {outdir}', file=sys.stderr)
-        return 1
-    finally:
-        processes.stop_all()
-        shutil.rmtree(workdir, ignore_errors=True)
+
+    return xsession.run_session(outdir, 'kelvarn-e2e-', play)
 
 
 if __name__ == '__main__':

@@ -18,16 +18,14 @@ Standard library only; the X tools are Xvfb, xdotool, xprop, xwininfo, xwd, xev 
 
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 # The shared module is imported from the source tree, which the tests leave as they found it.
 sys.dont_write_bytecode = True
 import xsession  # noqa: E402
-from xsession import Display, Failure, Game, Processes, log, wait_until  # noqa: E402
+from xsession import Display, Failure, Game, log, wait_until  # noqa: E402
 
 TOOLS = {
     'xdotool': 'xdotool',
@@ -372,9 +370,7 @@ def main():
     xsession.BUDGET['seconds'] = 280.0 if explore else 150.0
     xsession.clean_output(outdir)
     xsession.on_signals_fail()
-    processes = Processes()
-    workdir = tempfile.mkdtemp(prefix=f'kelvarn-{manager}-')
-    try:
+    def check(processes, workdir):
         if wayland:
             display = Display(processes, workdir, outdir, 1280, 1024)
             display.start_wayland()
@@ -427,13 +423,8 @@ def main():
                 print('REPORT', row)
         log('passed')
         return 0
-    except Failure as failure:
-        print(f'FAIL after {xsession.elapsed():.1f}s: {failure}', file=sys.stderr)
-        print(f'screenshots and logs in {outdir}', file=sys.stderr)
-        return 1
-    finally:
-        processes.stop_all()
-        shutil.rmtree(workdir, ignore_errors=True)
+
+    return xsession.run_session(outdir, f'kelvarn-{manager}-', check)
 
 
 if __name__ == '__main__':

@@ -10,6 +10,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
@@ -169,6 +170,23 @@ class Processes:
         for process in reversed(self.started):
             self.stop(process)
         self.started.clear()
+
+
+def run_session(outdir, prefix, body):
+    """Runs body(processes, workdir) with a working folder of its own and returns its exit
+    status; a Failure is printed with where the screenshots and logs are, and gives 1. Whatever
+    happens, every process it started is stopped and the folder removed."""
+    processes = Processes()
+    workdir = tempfile.mkdtemp(prefix=prefix)
+    try:
+        return body(processes, workdir)
+    except Failure as failure:
+        print(f'FAIL after {elapsed():.1f}s: {failure}', file=sys.stderr)
+        print(f'screenshots and logs in {outdir}', file=sys.stderr)
+        return 1
+    finally:
+        processes.stop_all()
+        shutil.rmtree(workdir, ignore_errors=True)
 
 
 @dataclass
