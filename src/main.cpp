@@ -102,8 +102,8 @@ int main(int argc, char* argv[])
     // A steady text cursor: the game wakes only when a player does something or a die rolls.
     QApplication::setCursorFlashTime(0);
 
-    kelvarn::art::registerFonts();
-    // The windows' own face from the start, so that no other font is ever loaded.
+    // The windows' own face from the start, so that no other font is ever loaded. The embedded
+    // faces are registered by the first window's controls, after the window is on its way.
     QApplication::setFont(kelvarn::art::sans(8.25, false));
     kelvarn::art::setDevicePixelRatio(app.devicePixelRatio());
 

@@ -73,6 +73,9 @@ void describe(QWidget* window, QWidget* control, const Control& row)
 
 void buildForm(QWidget* window, std::span<const Control> controls)
 {
+    // The controls' faces are the embedded ones: registered before the first control can lay
+    // out text, and no sooner, so that a window can be put on the screen before any font work.
+    registerFonts();
     std::vector<QWidget*> built;
     built.reserve(controls.size());
     for (const Control& row : controls) {
@@ -136,6 +139,8 @@ void buildForm(QWidget* window, std::span<const Control> controls)
         control->setEnabled(row.enabled);
         if (!row.visible)
             control->setVisible(false);
+        else if (window->isVisible())
+            control->show(); // a window already on its way to the screen shows what is added to it
         built.push_back(control);
     }
     // Once every row is built: a label may name a control that comes after it.

@@ -54,18 +54,22 @@ void Navigator::start()
 {
     if (m_wilkommen || m_eigenschaften)
         return;
-    m_wilkommen = load<Wilkommen>(m_scoreboard);
-    // Loading the welcome window loads the statistics window, hidden, with the record's first texts.
-    m_eigenschaften = load<Eigenschaften>(m_scoreboard);
-    watchClose(m_eigenschaften.get());
-    connect(m_eigenschaften.get(), &Eigenschaften::okClicked, this, &Navigator::leaveStatistics);
-
+    // The welcome window goes to the screen first and gets its controls while the window manager
+    // maps it: nothing on it is needed for the mapping, and it is painted, whole, only once the
+    // event loop runs.
+    m_wilkommen = load<Wilkommen>(m_scoreboard, Wilkommen::Controls::OnceShown);
     Wilkommen* welcome = m_wilkommen.get();
     watchClose(welcome);
     connect(welcome, &Wilkommen::playerCountAccepted, this, &Navigator::acceptPlayerCount);
     connect(welcome, &Wilkommen::rulesRequested, this, [this] { openRules(m_wilkommen.get()); });
     connect(welcome, &Wilkommen::endRequested, this, &Navigator::endRequested);
     showWindow(welcome);
+    welcome->buildControls();
+
+    // Loading the welcome window loads the statistics window, hidden, with the record's first texts.
+    m_eigenschaften = load<Eigenschaften>(m_scoreboard);
+    watchClose(m_eigenschaften.get());
+    connect(m_eigenschaften.get(), &Eigenschaften::okClicked, this, &Navigator::leaveStatistics);
 }
 
 std::array<art::GameWindow*, 6> Navigator::windows() const

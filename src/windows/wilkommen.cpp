@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+#include <utility>
+
 namespace kelvarn {
 
 using namespace art;
@@ -53,26 +55,37 @@ constexpr Control form[] = {
 
 } // namespace
 
-Wilkommen::Wilkommen(Scoreboard& scoreboard)
+Wilkommen::Wilkommen(Scoreboard& scoreboard, Controls controls)
     : GameWindow(QStringLiteral("Wilkommen"), QStringLiteral("Form2"), QSize(323, 283))
     , m_scoreboard(scoreboard)
 {
+    setAccessibleName(QStringLiteral("Wilkommen"));
+    if (controls == Controls::Now)
+        buildControls();
+}
+
+void Wilkommen::buildControls()
+{
+    if (std::exchange(m_built, true))
+        return;
     buildForm(this, form);
     m_entry = control<TextBox>(this, names::AnzSpieler);
     m_fehler = control<TextLabel>(this, names::fehler);
     m_ok = control<QPushButton>(this, names::Ok);
-    setAccessibleName(QStringLiteral("Wilkommen"));
     setTabOrder(m_entry, m_ok);
     setFocusProxy(m_entry);
     connect(m_ok, &QPushButton::clicked, this, &Wilkommen::clickOk);
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Wilkommen::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Wilkommen::endRequested);
+    if (isVisible())
+        m_entry->setFocus(Qt::OtherFocusReason);
 }
 
 void Wilkommen::showEvent(QShowEvent* event)
 {
     GameWindow::showEvent(event);
-    m_entry->setFocus(Qt::OtherFocusReason);
+    if (m_entry)
+        m_entry->setFocus(Qt::OtherFocusReason);
 }
 
 void Wilkommen::clickOk()

@@ -17,7 +17,14 @@ class TextLabel;
 class Wilkommen final : public art::GameWindow {
     Q_OBJECT
 public:
-    explicit Wilkommen(Scoreboard& scoreboard);
+    // Whether the constructor builds the controls, or leaves them to buildControls().
+    enum class Controls { Now, OnceShown };
+
+    explicit Wilkommen(Scoreboard& scoreboard, Controls controls = Controls::Now);
+
+    // Builds the controls the constructor left out; does nothing once they are there. The start
+    // shows the window first and builds them while the window manager maps it.
+    void buildControls();
 
     // The Ok click: accepts a count of 1 to 20 into the scoreboard, or shows "Eingabe ungültig".
     void clickOk();
@@ -37,6 +44,7 @@ private:
     art::TextBox* m_entry = nullptr;
     art::TextLabel* m_fehler = nullptr;
     QPushButton* m_ok = nullptr;
+    bool m_built = false;
 };
 
 } // namespace kelvarn
