@@ -1,6 +1,7 @@
 #include "art/errorbox.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
+#include "art/warmup.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QList>
 #include <QLocale>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,8 +113,9 @@ int main(int argc, char* argv[])
     QObject::connect(&navigator, &kelvarn::Navigator::endRequested, &app, [] { QCoreApplication::exit(0); },
         Qt::DirectConnection);
     navigator.start();
-    // The welcome window paints the few pictures it shows; the rest are painted as soon as it is
-    // on the screen, long before a die can roll, so that nothing is painted during play.
-    QTimer::singleShot(0, &app, [] { kelvarn::art::prepareAll(); });
+    // The welcome window paints the few pictures it shows; the rest, and the faces of the other
+    // windows, are made ready once it is on the screen, long before a die can roll, so that
+    // nothing is painted or loaded during play.
+    kelvarn::art::warmUpAfterFirstPaint(navigator.visibleWindow());
     return QApplication::exec();
 }
