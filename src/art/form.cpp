@@ -131,6 +131,10 @@ void buildForm(QWidget* window, std::span<const Control> controls)
             control = new TextBox(text, parent);
             break;
         }
+        // Painted with the window, so that neither showing it nor playing on it paints a picture;
+        // a picture no window built so far shows is not painted at all.
+        if (row.picture)
+            pixmap(*row.picture);
         control->setObjectName(name);
         if (row.kind != Kind::Line)
             control->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
