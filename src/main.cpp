@@ -113,9 +113,8 @@ int main(int argc, char* argv[])
     QObject::connect(&navigator, &kelvarn::Navigator::endRequested, &app, [] { QCoreApplication::exit(0); },
         Qt::DirectConnection);
     navigator.start();
-    // The welcome window paints the few pictures it shows; the rest, and the faces of the other
-    // windows, are made ready once it is on the screen, long before a die can roll, so that
-    // nothing is painted or loaded during play.
-    kelvarn::art::warmUpAfterFirstPaint(navigator.visibleWindow());
+    // Each window paints its pictures as it is built; the faces of the windows still to come are
+    // loaded once the welcome window is on the screen, so that opening one loads no font.
+    kelvarn::art::loadFontsAfterFirstPaint(navigator.visibleWindow());
     return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 #include "art/warmup.h"
 
 #include "art/fonts.h"
-#include "art/pictures.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -10,6 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace kelvarn::art {
 
 namespace {
@@ -17,6 +20,15 @@ namespace {
 // Letters, digits and punctuation of the game's texts: shaping them loads the face for each
 // script they fall in, and the fallback that draws the blackletter parentheses.
 constexpr auto sample = u"Spieler (1) trinkt 0,2 l! Würfeln: 0123456789 ÄÖÜäöüß.,:;?-–„“\"'";
+
+// What the start needed only for a moment (the font database's lists as it was filled, the
+// outlines of the lettering) lies free in the heap; it goes back to the system.
+void returnStartMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 class FirstPaint final : public QObject {
 public:
@@ -34,8 +46,8 @@ protected:
             // After this paint and the ones of the controls in front of it, once the frame is
             // on the screen.
             QTimer::singleShot(0, watched, [] {
-                prepareAll();
                 loadFonts();
+                returnStartMemory();
             });
             deleteLater();
         }
@@ -64,7 +76,7 @@ void loadFonts()
         QFontMetricsF(font).horizontalAdvance(text);
 }
 
-void warmUpAfterFirstPaint(QWidget* window)
+void loadFontsAfterFirstPaint(QWidget* window)
 {
     new FirstPaint(window);
 }

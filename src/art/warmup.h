@@ -1,8 +1,9 @@
 #pragma once
 
-// What the game gets ready once its first window is on the screen: every picture, and every
-// face of the windows still to come loaded with the fallbacks it needs. Then opening a window
-// paints no picture and loads no font, and how many fonts the machine has does not show in it.
+// What the game gets ready once its first window is on the screen: every face of the windows
+// still to come, loaded with the fallbacks it needs. Then opening a window loads no font, and
+// how many fonts the machine has does not show in it. (Pictures are painted by the window that
+// shows them, as it is built.)
 
 #include <QFont>
 #include <QList>
@@ -18,8 +19,8 @@ QList<QFont> windowFonts();
 // blackletter face leaves to the sans face included.
 void loadFonts();
 
-// Paints every picture and loads every face, once `window` has been painted for the first time:
-// the first frame waits for nothing but what it shows.
-void warmUpAfterFirstPaint(QWidget* window);
+// Loads every face once `window` has been painted for the first time: the first frame waits for
+// nothing but what it shows.
+void loadFontsAfterFirstPaint(QWidget* window);
 
 } // namespace kelvarn::art
