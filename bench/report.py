@@ -110,35 +110,49 @@ def main():
     def row(figure, game, floor, relation, goal, met):
         rows.append(f"| {figure} | {game} | {floor} | {relation} | {goal} | {met} |")
 
-    # Start.
-    game, floor = number(v, "start.game.median"), number(v, "start.floor.median")
-    ratio = game / floor if game and floor else None
+    # Start and memory, for each font set; the reference is the floor with one text label.
     runs = v.get("start.runs", "?")
     idle_s = v.get("idle.seconds", "?")
-    row(f"Start to first mapped window (median of {runs}, ms)",
-        f"{fmt(game)} (min {fmt(number(v, 'start.game.min'))}, max {fmt(number(v, 'start.game.max'))})",
-        f"{fmt(floor)} (min {fmt(number(v, 'start.floor.min'))}, max {fmt(number(v, 'start.floor.max'))})",
-        f"{fmt(ratio, 2)} ×", "≤ 1.15 × floor", verdict(ratio <= 1.15 if ratio else None))
-
-    label = number(v, "start.floor_label.median")
-    if label and game:
-        row("Start, against the floor with one text label (second reference, ms)", fmt(game), fmt(label),
-            f"{fmt(game / label, 2)} ×", "—", "—")
-
-    # Memory.
-    game, floor = number(v, "rss.game.kib"), number(v, "rss.floor.kib")
-    diff = (game - floor) / 1024 if game and floor else None
-    row("Resident memory 2 s after start (VmRSS, MiB, median of 3)", fmt(game / 1024 if game else None, 1),
-        fmt(floor / 1024 if floor else None, 1), f"+{fmt(diff, 1)} MiB", "≤ floor + 8 MiB",
-        verdict(diff <= 8 if diff is not None else None))
-    label = number(v, "rss.floor_label.kib")
-    if label and game:
-        row("Resident memory, against the floor with one text label (MiB)", fmt(game / 1024, 1), fmt(label / 1024, 1),
-            f"+{fmt((game - label) / 1024, 1)} MiB", "—", "—")
+    before_commit = v.get("before.commit")
+    for fonts in v.get("fonts.sets", "system").split():
+        faces = v.get(f"fonts.{fonts}.faces", "?")
+        game, label = number(v, f"start.{fonts}.game.median"), number(v, f"start.{fonts}.floor_label.median")
+        floor, before = number(v, f"start.{fonts}.floor.median"), number(v, f"start.{fonts}.before.median")
+        ratio = game / label if game and label else None
+        spread = lambda who: (f"{fmt(number(v, f'start.{fonts}.{who}.median'))} (min {fmt(number(v, f'start.{fonts}.{who}.min'))}, "
+                              f"max {fmt(number(v, f'start.{fonts}.{who}.max'))})")
+        row(f"Start to first mapped window, {fonts} font set ({faces} faces; median of {runs}, ms)", spread("game"),
+            spread("floor_label") + " with one label", f"{fmt(ratio, 2)} ×", "≤ 1.10 × floor with a label",
+            verdict(ratio <= 1.10 if ratio else None))
+        if before:
+            row(f"Start before these changes ({before_commit}), {fonts} font set, same run (ms)", spread("before"),
+                fmt(label), f"{fmt(before / label, 2)} ×", "—", "—")
+        if floor:
+            row(f"Start against the bare floor, {fonts} font set (ms)", fmt(game), fmt(floor),
+                f"{fmt(game / floor, 2)} ×", "—", "—")
+        game_kib, label_kib = number(v, f"rss.{fonts}.game.kib"), number(v, f"rss.{fonts}.floor_label.kib")
+        diff = (game_kib - label_kib) / 1024 if game_kib and label_kib else None
+        row(f"Resident memory 2 s after start, {fonts} font set (VmRSS, MiB, median of 3)",
+            fmt(game_kib / 1024 if game_kib else None, 1), f"{fmt(label_kib / 1024 if label_kib else None, 1)} with one label",
+            f"+{fmt(diff, 2)} MiB", "≤ floor with a label + 2 MiB", verdict(diff <= 2 if diff is not None else None))
+        before_kib = number(v, f"rss.{fonts}.before.kib")
+        if before_kib and label_kib:
+            row(f"Resident memory before these changes, {fonts} font set (MiB)", fmt(before_kib / 1024, 1),
+                fmt(label_kib / 1024, 1), f"+{fmt((before_kib - label_kib) / 1024, 2)} MiB", "—", "—")
+    idle_fonts = v.get("idle.fonts", "")
     board = number(v, "rss.board.kib")
-    if board and floor:
-        row("Resident memory on the board between turns (MiB, for comparison)", fmt(board / 1024, 1),
-            fmt(floor / 1024, 1), f"+{fmt((board - floor) / 1024, 1)} MiB", "—", "—")
+    label_kib = number(v, f"rss.{idle_fonts}.floor_label.kib")
+    if board and label_kib:
+        before_board = number(v, "rss.before.board.kib")
+        row(f"Resident memory on the board between turns ({idle_fonts} font set, MiB, for comparison)", fmt(board / 1024, 1)
+            + (f" (before: {fmt(before_board / 1024, 1)})" if before_board else ""),
+            f"{fmt(label_kib / 1024, 1)} with one label", f"+{fmt((board - label_kib) / 1024, 1)} MiB", "—", "—")
+    welcome_threads, board_threads = number(v, "idle.welcome.threads"), number(v, "idle.board.threads")
+    if welcome_threads is not None and board_threads is not None:
+        before = number(v, "idle.before.board.threads")
+        row("Threads on the welcome window / on the board between turns", f"{fmt(welcome_threads, 0)} / {fmt(board_threads, 0)}"
+            + (f" (before: {fmt(number(v, 'idle.before.welcome.threads'), 0)} / {fmt(before, 0)})" if before is not None else ""),
+            f"{fmt(number(v, 'idle.floor.threads'), 0)}", "—", "board ≤ welcome", verdict(board_threads <= welcome_threads))
 
     # Idle.
     for place, label in (("welcome", "welcome window"), ("board", "board between turns")):
@@ -239,30 +253,33 @@ def main():
     for line in rows:
         print(line)
 
-    # Where the start goes.
-    columns = [("game", "Game"), ("split", "Game, Navigator::start() taken apart"), ("floor", "Floor")]
-    columns = [(key, title) for key, title in columns if any(k.startswith(f"phase.{key}.") for k in lists)]
-    if columns:
-        count = max(len(x) for k, x in lists.items() if k.startswith("phase."))
+    # Where the start goes, for each font set.
+    columns = [("game", "Game"), ("split", "Game, Navigator::start() taken apart"), ("before", "Before")
+               , ("floor_label", "Floor with a label"), ("floor", "Floor")]
+    for fonts in v.get("fonts.sets", "system").split():
+        present = [(key, title) for key, title in columns if any(k.startswith(f"phase.{fonts}.{key}.") for k in lists)]
+        if not present:
+            continue
+        count = max(len(x) for k, x in lists.items() if k.startswith(f"phase.{fonts}."))
         print()
-        print(f"Start, step by step from main() (bench/start/start_phases, median of {count} runs, ms):")
+        print(f"Start, step by step from main(), {fonts} font set ({v.get(f'fonts.{fonts}.faces', '?')} faces; "
+              f"bench/start/start_phases, median of {count} runs, ms):")
         print()
-        print("| Step | " + " | ".join(title for _, title in columns) + " |")
-        print("|---|" + "---|" * len(columns))
-        order = ["QApplication", "registerFonts", "prepareAll", "window icon", "Navigator", "start (welcome shown)",
-                 "Wilkommen built", "Eigenschaften built", "show", "present", "window shown", "to first expose",
-                 "first paint", "total"]
+        print("| Step | " + " | ".join(title for _, title in present) + " |")
+        print("|---|" + "---|" * len(present))
+        order = ["QApplication", "registerFonts", "prepareAll", "window icon", "settings", "Navigator",
+                 "start (welcome shown)", "welcome shown", "its controls built", "Eigenschaften built",
+                 "window shown", "to first expose", "first paint", "total", "after: faces loaded"]
         for step in order:
-            key = re.sub(r"[ ()]", "_", step)
+            key = re.sub(r"[ ():]", "_", step)
             cells = []
-            for column, _ in columns:
-                found = lists.get(f"phase.{column}.{key}")
+            for column, _ in present:
+                found = lists.get(f"phase.{fonts}.{column}.{key}")
                 cells.append(fmt(statistics.median(float(x) for x in found), 2) if found else "—")
             if all(cell == "—" for cell in cells):
                 continue
-            name = "main() to painted" if step == "total" else step
+            name = "**main() to painted**" if step == "total" else step
             print(f"| {name} | " + " | ".join(cells) + " |")
-
 
 if __name__ == "__main__":
     main()

@@ -5,10 +5,17 @@
 #
 #   bench/run-all.sh [build folder = build-bench]
 #
+# The start and memory are measured twice: with a small font set (35 faces) and with a desktop's
+# full one (the machine's fonts and Debian's Noto set, some 2,500 faces), both made by
+# scripts/bench-fonts in <build folder>/bench-fonts without touching the machine's fonts.
+#
 # Knobs for a quick look (the table's figures are meant with the defaults):
 #   BENCH_RUNS=15 start runs   BENCH_IDLE=10 idle seconds   BENCH_STOPWATCH_SECONDS=60
 #   BENCH_THROWS=16 throws on the window   BENCH_FAIR_THROWS=1000000   BENCH_MONKEY_EVENTS=1000000
 #   BENCH_OUT=folder keeps the raw outputs there
+#   BENCH_BASELINE=build folder of an earlier version (configured with -DKELVARN_BENCH=ON, its
+#     kelvarn and start_phases built): measured beside this one, start, memory, idle and phases
+#   BENCH_ONLY_START=1 measures the start, memory, idle and phases only
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +27,7 @@ stopwatch_seconds=${BENCH_STOPWATCH_SECONDS:-60}
 throws=${BENCH_THROWS:-16}
 fair_throws=${BENCH_FAIR_THROWS:-1000000}
 monkey_events=${BENCH_MONKEY_EVENTS:-1000000}
+baseline=${BENCH_BASELINE:+$(cd "$BENCH_BASELINE" && pwd)}
 
 bin() {
     local path="$build/$1"
@@ -73,17 +81,47 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 
+step "font sets"
+"$root/scripts/bench-fonts" "$build/bench-fonts"
+font_sets=(small full)
+echo "@ game.commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)" >>"$out/fonts.txt"
+for set in "${font_sets[@]}"; do
+    echo "@ fonts.$set.faces $(FONTCONFIG_FILE="$build/bench-fonts/$set.conf" fc-list | wc -l)" >>"$out/fonts.txt"
+done
+before=()
+if [[ -n "$baseline" ]]; then
+    [[ -x "$baseline/src/kelvarn" && -x "$baseline/bench/start/start_phases" ]] \
+        || { echo "run-all.sh: $baseline has no src/kelvarn and bench/start/start_phases" >&2; exit 2; }
+    before=(--baseline "$baseline/src/kelvarn")
+    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$baseline/CMakeCache.txt")
+    echo "@ before.commit $(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)" >>"$out/fonts.txt"
+fi
+
 # The figures that suffer most from a busy machine come first, before anything of ours loads it.
-step "start, memory and idle: game and floor, $runs start runs each, $idle s idle"
-python3 "$here/desktop/measure.py" --mapwait "$mapwait" --floor "$floor" --game "$game" \
+step "start, memory and idle: game and floor, $runs start runs each per font set, $idle s idle"
+python3 "$here/desktop/measure.py" --mapwait "$mapwait" --floor "$floor" --game "$game" "${before[@]}" \
+    --fonts "small=$build/bench-fonts/small.conf" --fonts "full=$build/bench-fonts/full.conf" \
     --runs "$runs" --idle "$idle" >"$out/desktop.txt"
 
-step "start step by step"
-for i in $(seq 7); do
-    "$start_phases" >>"$out/phases.txt"
-    "$start_phases" --floor >>"$out/phases.txt"
-    "$start_phases" --split >>"$out/phases.txt"
+step "start step by step, both font sets"
+for set in "${font_sets[@]}"; do
+    export FONTCONFIG_FILE="$build/bench-fonts/$set.conf"
+    for i in $(seq 7); do
+        for args in "" "--split" "--floor" "--floor --label"; do
+            # shellcheck disable=SC2086 # the arguments are words
+            "$start_phases" $args | sed "s/^@ phase\./@ phase.$set./" >>"$out/phases.txt"
+        done
+        if [[ -n "$baseline" ]]; then
+            "$baseline/bench/start/start_phases" | sed "s/^@ phase\.game\./@ phase.$set.before./" >>"$out/phases.txt"
+        fi
+    done
+    unset FONTCONFIG_FILE
 done
+
+if [[ -n "${BENCH_ONLY_START:-}" ]]; then
+    python3 "$here/report.py" "$out"
+    exit 0
+fi
 
 step "picture set at ratio 1 and 2"
 for i in $(seq 5); do

@@ -1,17 +1,19 @@
 // Where the game's start goes: the steps of the game's main() one by one, timed from main()
-// on, up to the first window being exposed and painted. With --floor the same for the bare
-// window of bench/floor. What happens before main() (loading the libraries) is the difference
-// to mapwait's figure from exec.
+// on, up to the first window being exposed and painted, and then what the game does after its
+// first frame. With --floor the same for the bare window of bench/floor, with --floor --label
+// for the floor with its one line of text. What happens before main() (loading the libraries)
+// is the difference to mapwait's figure from exec.
 //
-//   start_phases [--floor | --split]
+//   start_phases [--floor [--label] | --split]
 //
-// --split does what Navigator::start() does step by step (the welcome window, the hidden
-// statistics window, show, present), to see which of them the start waits for.
+// --split does what Navigator::start() does step by step (the welcome window shown, its
+// controls, the hidden statistics window), to see which of them the start waits for.
 //
 // Lines starting with "@" are for bench/run-all.sh.
 
 #include "art/fonts.h"
 #include "art/pictures.h"
+#include "art/warmup.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
@@ -21,7 +23,7 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QIcon>
+#include <QLabel>
 #include <QLocale>
 #include <QPalette>
 #include <QTimer>
@@ -81,8 +83,15 @@ struct Phases {
 
 int main(int argc, char* argv[])
 {
-    const bool floor = argc > 1 && !std::strcmp(argv[1], "--floor");
-    const bool split = argc > 1 && !std::strcmp(argv[1], "--split");
+    const auto has = [&](const char* option) {
+        for (int i = 1; i < argc; ++i)
+            if (!std::strcmp(argv[i], option))
+                return true;
+        return false;
+    };
+    const bool floor = has("--floor");
+    const bool label = floor && has("--label");
+    const bool split = has("--split");
     Phases phases;
     ExposeWatch app(argc, argv);
     phases.mark("QApplication");
@@ -100,33 +109,31 @@ int main(int argc, char* argv[])
         palette.setColor(QPalette::Window, QColor(192, 192, 192));
         bare->setPalette(palette);
         bare->setAutoFillBackground(true);
+        if (label)
+            (new QLabel(QStringLiteral("Spieler 1 ist am Zug..."), bare))->setGeometry(24, 240, 217, 20);
         bare->show();
         phases.mark("window shown");
     } else {
+        // As the game's main() does it.
         QApplication::setApplicationName(QStringLiteral("Kelvarn"));
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setCursorFlashTime(0);
-        kelvarn::art::registerFonts();
-        phases.mark("registerFonts");
+        QApplication::setFont(kelvarn::art::sans(8.25, false));
         kelvarn::art::setDevicePixelRatio(app.devicePixelRatio());
-        kelvarn::art::prepareAll();
-        phases.mark("prepareAll");
-        QApplication::setWindowIcon(QIcon(kelvarn::art::pixmap(kelvarn::art::Picture::Programmsymbol)));
-        phases.mark("window icon");
         scoreboard.emplace(QLocale());
         dice.emplace();
+        phases.mark("settings");
         if (split) {
-            welcome = std::make_unique<kelvarn::Wilkommen>(*scoreboard);
-            phases.mark("Wilkommen built");
+            welcome = std::make_unique<kelvarn::Wilkommen>(*scoreboard, kelvarn::Wilkommen::Controls::OnceShown);
+            welcome->show();
+            welcome->present();
+            phases.mark("welcome shown");
+            welcome->buildControls();
+            phases.mark("its controls built");
             statistics = std::make_unique<kelvarn::Eigenschaften>(*scoreboard);
             phases.mark("Eigenschaften built");
-            welcome->show();
-            phases.mark("show");
-            welcome->present();
-            phases.mark("present");
         } else {
             navigator.emplace(*scoreboard, kelvarn::SystemClock::instance(), *dice);
-            phases.mark("Navigator");
             navigator->start();
             phases.mark("start (welcome shown)");
         }
@@ -139,18 +146,24 @@ int main(int argc, char* argv[])
     }
     phases.mark("to first expose", *app.exposeStart);
     phases.mark("first paint", *app.exposeEnd);
-
     double total = 0;
-    for (const auto& [name, ms] : phases.steps) {
+    for (const auto& [name, ms] : phases.steps)
         total += ms;
-        std::printf("%-24s %8.2f ms\n", name, ms);
+    // What the game does once its first frame is painted, before a player can have typed.
+    if (!floor) {
+        phases.last = Steady::now();
+        kelvarn::art::loadFonts();
+        phases.mark("after: faces loaded");
     }
+
+    for (const auto& [name, ms] : phases.steps)
+        std::printf("%-24s %8.2f ms\n", name, ms);
     std::printf("%-24s %8.2f ms\n", "main() to painted", total);
-    const char* prefix = floor ? "phase.floor" : split ? "phase.split" : "phase.game";
+    const char* prefix = label ? "phase.floor_label" : floor ? "phase.floor" : split ? "phase.split" : "phase.game";
     for (const auto& [name, ms] : phases.steps) {
         std::string key = name;
         for (char& c : key)
-            if (c == ' ' || c == '(' || c == ')')
+            if (c == ' ' || c == '(' || c == ')' || c == ':')
                 c = '_';
         std::printf("@ %s.%s %.3f\n", prefix, key.c_str(), ms);
     }
