@@ -20,10 +20,12 @@ namespace kelvarn::art {
 namespace {
 
 // The names the faces carry inside their files; used until registration has told us better,
-// and as the fallback when a system copy of the face is installed.
+// and as the fallback when a system copy of the face is installed. The sans and script faces
+// are the game's own copies under names of their own (src/art/fonts.cmake): no system face
+// goes by them, so the game always draws with the copies it carries.
 constexpr QLatin1StringView blackletterFileFamily("Blankenburg_UNZ1A");
-constexpr auto sansFallback = "Liberation Sans";
-constexpr auto scriptFallback = "Liberation Serif";
+constexpr auto sansFallback = "Kelvarn Sans";
+constexpr auto scriptFallback = "Kelvarn Serif";
 
 struct Registered {
     QString blackletter;
