@@ -8,10 +8,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 #include <cstdint>
 #include <initializer_list>
 
@@ -57,31 +53,11 @@ QByteArray resourceBytes(const QString& path)
     return resource.uncompressedData();
 }
 
-// The font database reads every glyph of a face once, as it registers the face; the game draws
-// a few dozen of them. The program's own pages that hold the face (read-only, backed by the
-// program file) go back to the kernel, which maps back only those a glyph drawn later needs.
-void releasePages(const QByteArray& bytes)
-{
-#if defined(Q_OS_LINUX)
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(bytes.constData()) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(bytes.constData()) + std::uintptr_t(bytes.size())) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-#else
-    Q_UNUSED(bytes);
-#endif
-}
-
 QString addFont(const QString& path)
 {
     // The faces lie uncompressed in the program: handing over the resource's own bytes spares
     // the font database a second copy of them on the heap.
-    const QByteArray bytes = resourceBytes(path);
-    const QString family = familyOf(QFontDatabase::addApplicationFontFromData(bytes));
-    if (QResource(path).compressionAlgorithm() == QResource::NoCompression)
-        releasePages(bytes);
-    return family;
+    return familyOf(QFontDatabase::addApplicationFontFromData(resourceBytes(path)));
 }
 
 // Reads and writes the big-endian numbers of a TrueType file, refusing what lies outside it.
