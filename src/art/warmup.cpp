@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
