@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QList>
 #include <QLocale>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,10 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // A steady text cursor: the game wakes only when a player does something or a die rolls.
     QApplication::setCursorFlashTime(0);
+    // The game runs on one thread. Qt's raster engine hands the rows of a large fill (the bevel
+    // of the board's big buttons) to the global thread pool; those helpers end as soon as the
+    // fill is done instead of idling for half a minute.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
 
     // The windows' own face from the start, so that no other font is ever loaded. The embedded
     // faces are registered by the first window's controls, after the window is on its way.

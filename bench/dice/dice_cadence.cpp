@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -135,6 +136,7 @@ int main(int argc, char* argv[])
 
     TimingApplication app(argc, argv);
     QApplication::setCursorFlashTime(0);
+    QThreadPool::globalInstance()->setExpiryTimeout(0); // as the game's main() has it
     art::registerFonts();
     art::setDevicePixelRatio(app.devicePixelRatio());
     art::prepareAll();
