@@ -4,7 +4,9 @@
 #include "scoreboard/scoreboard.h"
 #include "windows/wilkommen.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -16,6 +18,7 @@ class TestStart final : public QObject {
 private Q_SLOTS:
     void controlsOnceShownAreTheForm();
     void controlsAreBuiltOnce();
+    void looksAsIfBuiltAtOnce();
 };
 
 void TestStart::controlsOnceShownAreTheForm()
@@ -54,6 +57,32 @@ void TestStart::controlsAreBuiltOnce()
     welcome.buildControls();
     welcome.buildControls();
     QCOMPARE(welcome.findChildren<QObject*>().size(), count);
+}
+
+// The first frame of a window built once shown is the frame of one built at once: every picture,
+// label and line in its place. The text box is left out, as its cursor shows only where it has
+// the focus.
+void TestStart::looksAsIfBuiltAtOnce()
+{
+    Scoreboard scoreboard { QLocale::c() };
+    Wilkommen reference(scoreboard);
+    reference.show();
+    Wilkommen welcome(scoreboard, Wilkommen::Controls::OnceShown);
+    welcome.show();
+    welcome.buildControls();
+    QImage expected = reference.grab().toImage();
+    QImage painted = welcome.grab().toImage();
+    QCOMPARE(painted.size(), expected.size());
+    const QRect entry = reference.findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->geometry();
+    for (QImage* image : { &expected, &painted })
+        QPainter(image).fillRect(entry, Qt::magenta);
+    QVERIFY(painted == expected);
+    // And the frame is no empty one: the banner's lettering is there.
+    int black = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            black += qGray(expected.pixel(x, y)) < 64 ? 1 : 0;
+    QVERIFY(black > 1000);
 }
 
 QTEST_MAIN(TestStart)
