@@ -103,9 +103,10 @@ int main(int argc, char* argv[])
     // A steady text cursor: the game wakes only when a player does something or a die rolls.
     QApplication::setCursorFlashTime(0);
     // The game runs on one thread. Qt's raster engine hands the rows of a large fill (the bevel
-    // of the board's big buttons) to the global thread pool; those helpers end as soon as the
-    // fill is done instead of idling for half a minute.
-    QThreadPool::globalInstance()->setExpiryTimeout(0);
+    // of the board's big buttons, a die face) to the global thread pool; those helpers end a
+    // second after their last fill instead of idling for half a minute, and still serve every
+    // tick of a throw without being started anew.
+    QThreadPool::globalInstance()->setExpiryTimeout(1000);
 
     // The windows' own face from the start, so that no other font is ever loaded. The embedded
     // faces are registered by the first window's controls, after the window is on its way.

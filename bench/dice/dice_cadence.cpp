@@ -136,7 +136,7 @@ int main(int argc, char* argv[])
 
     TimingApplication app(argc, argv);
     QApplication::setCursorFlashTime(0);
-    QThreadPool::globalInstance()->setExpiryTimeout(0); // as the game's main() has it
+    QThreadPool::globalInstance()->setExpiryTimeout(1000); // as the game's main() has it
     art::registerFonts();
     art::setDevicePixelRatio(app.devicePixelRatio());
     art::prepareAll();
