@@ -29,7 +29,7 @@ void TestWarmUp::initTestCase()
 {
     QVERIFY(art::registerFonts());
     m_game = std::make_unique<GameFixture>();
-    m_game->enterPlayers(QStringLiteral("4"));
+    QVERIFY(m_game->enterPlayers(QStringLiteral("4")));
     m_owned << new Wilkommen(m_game->scoreboard) << new Regeln() << new Bierometer(m_game->scoreboard, m_game->clock)
             << new Strafe(m_game->scoreboard);
     m_windows << m_owned << m_game->navigator.eigenschaften() << m_game->board();
