@@ -326,9 +326,15 @@ private:
 // as it was, what only grows.
 class Watcher {
 public:
+    // Watching starts on the window the game starts on, with the text its box holds, so that the
+    // first event of a game is judged like every other (the rules opened by it, say).
     explicit Watcher(Game& game)
         : m_game(game)
     {
+        if (const QWidget* window = game.navigator.visibleWindow())
+            m_visible = window->objectName();
+        if (const QWidget* welcome = game.navigator.wilkommen())
+            m_welcomeText = control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->text();
     }
 
     std::optional<QString> check(const Monkey& monkey)
