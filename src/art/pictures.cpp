@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QPolygonF>
 #include <QRectF>
 #include <QTransform>
 #include <QtMath>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -488,32 +490,16 @@ void paintOk(Canvas& canvas)
 {
     canvas.fill(fittedText(QStringLiteral("O"), PixelBox { 47, 64, 11, 30 }.area()), black);
 
-    QPainterPath stem;
-    stem.moveTo(70, 13);
-    stem.lineTo(74, 11);
-    stem.lineTo(74, 29.5);
-    stem.lineTo(75.5, 31);
-    stem.lineTo(71.5, 31);
-    stem.lineTo(70, 29.5);
-    stem.closeSubpath();
-
-    QPainterPath arm;
-    arm.moveTo(74, 21);
-    arm.lineTo(79.5, 16);
-    arm.lineTo(83, 16);
-    arm.lineTo(83, 18.5);
-    arm.lineTo(74, 24.5);
-    arm.closeSubpath();
-
-    QPainterPath leg;
-    leg.moveTo(74, 23);
-    leg.lineTo(77, 23);
-    leg.lineTo(81.5, 29);
-    leg.lineTo(83, 29);
-    leg.lineTo(83, 31);
-    leg.lineTo(78.5, 31);
-    leg.lineTo(74, 25.5);
-    leg.closeSubpath();
+    // Each stroke a closed outline, corner by corner.
+    const auto outline = [](std::initializer_list<QPointF> corners) {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(corners)));
+        path.closeSubpath();
+        return path;
+    };
+    const QPainterPath stem = outline({ { 70, 13 }, { 74, 11 }, { 74, 29.5 }, { 75.5, 31 }, { 71.5, 31 }, { 70, 29.5 } });
+    const QPainterPath arm = outline({ { 74, 21 }, { 79.5, 16 }, { 83, 16 }, { 83, 18.5 }, { 74, 24.5 } });
+    const QPainterPath leg = outline({ { 74, 23 }, { 77, 23 }, { 81.5, 29 }, { 83, 29 }, { 83, 31 }, { 78.5, 31 }, { 74, 25.5 } });
 
     QPainterPath k;
     k.setFillRule(Qt::WindingFill);
