@@ -51,13 +51,17 @@ Board::Board(Scoreboard& scoreboard, Clock& clock, RandomSource& random, QObject
 
 std::int16_t Board::slotFace(int slot) const
 {
-    Q_ASSERT(slot >= 1 && slot <= 3);
+    // Read by the window with its own slot numbers; anything else is no slot and shows no face,
+    // never a read past the array.
+    if (slot < 1 || slot > 3)
+        return 0;
     return m_slots[static_cast<std::size_t>(slot - 1)];
 }
 
 bool Board::dieTimerRunning(int die) const
 {
-    Q_ASSERT(die >= 1 && die <= 3);
+    if (die < 1 || die > 3)
+        return false;
     return m_dieTimers[static_cast<std::size_t>(die - 1)];
 }
 

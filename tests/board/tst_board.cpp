@@ -1,4 +1,5 @@
 #include "board/board.h"
+#include "core/randomsource.h"
 
 #include "board/boardgame.h"
 #include "core/runtimeerror.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void initTestCase();
 
     void beforeTheGame();
+    void noSlotOrDieBeyondThree();
     void newGame_data();
     void newGame();
     void newGameMixesTheTimeBeforeDrawing();
@@ -109,6 +111,30 @@ void TestBoard::beforeTheGame()
         QVERIFY(!board.dieTimerRunning(i));
     }
     QVERIFY(board.state() == BoardState {});
+}
+
+void TestBoard::noSlotOrDieBeyondThree()
+{
+    // With all three dice rolling and showing faces, a number that is no slot or die shows no face
+    // and no running timer in the release build too, instead of reading past the arrays.
+    Scoreboard scoreboard(QLocale::c());
+    scoreboard.setInteger(Scoreboard::Field::AnzSpieler, 4);
+    test::ManualClock clock;
+    DiceGenerator random(5);
+    Board board(scoreboard, clock, random);
+    board.newGame();
+    for (int click = 0; click < 3; ++click)
+        board.clickWurf();
+    for (int die = 1; die <= 3; ++die)
+        board.tickWurf(die);
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(board.dieTimerRunning(i));
+        QVERIFY(board.slotFace(i) >= 1 && board.slotFace(i) <= 6);
+    }
+    for (int outside : { -1, 0, 4, 1000 }) {
+        QCOMPARE(board.slotFace(outside), std::int16_t { 0 });
+        QVERIFY(!board.dieTimerRunning(outside));
+    }
 }
 
 void TestBoard::newGame_data()
