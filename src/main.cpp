@@ -2,6 +2,7 @@
 #include "art/fonts.h"
 #include "art/pictures.h"
 #include "art/warmup.h"
+#include "commandline.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
@@ -88,6 +89,9 @@ void displayOpened()
 
 int main(int argc, char* argv[])
 {
+    // Answered before the toolkit starts: --help and --version need no display and open none.
+    if (const int status = kelvarn::answerCommandLine(argc, argv, KELVARN_VERSION); status >= 0)
+        return status;
     chooseWindowSystem();
     startNoBus();
     toolkitHandler = qInstallMessageHandler(duringStart);

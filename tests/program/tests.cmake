@@ -7,3 +7,12 @@ foreach(case nodisplay deadx11 unknownplatform)
   set_tests_properties(program/${case} PROPERTIES TIMEOUT 60
     ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endforeach()
+
+# Its answers to --help, --version and to options it does not take, with no display at all.
+foreach(case help h version v unknown geometry qwindowgeometry reverse style)
+  add_test(NAME program/answers/${case}
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:kelvarn> -DVERSION=${PROJECT_VERSION} -DCASE=${case}
+            -P ${CMAKE_CURRENT_LIST_DIR}/answers.cmake)
+  set_tests_properties(program/answers/${case} PROPERTIES TIMEOUT 60
+    ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+endforeach()
