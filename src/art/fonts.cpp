@@ -4,22 +4,18 @@
 #include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
-#include <QtEndian>
 #include <QtMath>
-
-#include <algorithm>
-#include <cstdint>
-#include <initializer_list>
 
 namespace kelvarn::art {
 
 namespace {
 
-// The names the faces carry inside their files; used until registration has told us better,
-// and as the fallback when a system copy of the face is installed. The sans and script faces
-// are the game's own copies under names of their own (src/art/fonts.cmake): no system face
-// goes by them, so the game always draws with the copies it carries.
-constexpr QLatin1StringView blackletterFileFamily("Blankenburg_UNZ1A");
+// The names the faces carry inside their files; used until registration has told us better.
+// All three are the game's own copies under names of their own (src/art/fonts.cmake): no
+// system face goes by them, so the game always draws with the copies it carries. The
+// blackletter copy has no parentheses, so that a Blankenburg installed on the machine, which
+// has its own, is never taken for it.
+constexpr auto blackletterFallback = "Kelvarn Fraktur A";
 constexpr auto sansFallback = "Kelvarn Sans";
 constexpr auto scriptFallback = "Kelvarn Serif";
 
@@ -60,164 +56,6 @@ QString addFont(const QString& path)
     return familyOf(QFontDatabase::addApplicationFontFromData(resourceBytes(path)));
 }
 
-// Reads and writes the big-endian numbers of a TrueType file, refusing what lies outside it.
-class FontBytes {
-public:
-    explicit FontBytes(QByteArray& bytes)
-        : m_bytes(bytes)
-    {
-    }
-
-    bool has(qsizetype offset, qsizetype length) const
-    {
-        return offset >= 0 && length >= 0 && offset + length <= m_bytes.size();
-    }
-
-    std::uint16_t u16(qsizetype offset) const
-    {
-        return has(offset, 2) ? qFromBigEndian<std::uint16_t>(m_bytes.constData() + offset) : 0;
-    }
-
-    std::uint32_t u32(qsizetype offset) const
-    {
-        return has(offset, 4) ? qFromBigEndian<std::uint32_t>(m_bytes.constData() + offset) : 0;
-    }
-
-    bool zero(qsizetype offset, qsizetype length)
-    {
-        if (!has(offset, length))
-            return false;
-        std::fill_n(m_bytes.data() + offset, length, '\0');
-        return true;
-    }
-
-private:
-    QByteArray& m_bytes;
-};
-
-// Maps the character to no glyph in one character map subtable (formats 0, 4 and 6, those that
-// map single characters in place). False where the subtable cannot unmap it without being
-// rebuilt: a segment of format 4 that maps by a plain offset.
-bool unmapInSubtable(FontBytes& font, qsizetype table, char16_t character)
-{
-    const std::uint16_t format = font.u16(table);
-    switch (format) {
-    case 0:
-        return character > 255 || font.zero(table + 6 + character, 1);
-    case 6: {
-        const std::uint16_t first = font.u16(table + 6);
-        const std::uint16_t count = font.u16(table + 8);
-        if (character < first || character >= first + count)
-            return true;
-        return font.zero(table + 10 + 2 * (character - first), 2);
-    }
-    case 4: {
-        const qsizetype segments = font.u16(table + 6) / 2;
-        const qsizetype ends = table + 14;
-        const qsizetype starts = ends + 2 * segments + 2;
-        const qsizetype rangeOffsets = starts + 4 * segments;
-        for (qsizetype segment = 0; segment < segments; ++segment) {
-            const std::uint16_t end = font.u16(ends + 2 * segment);
-            const std::uint16_t start = font.u16(starts + 2 * segment);
-            if (character < start || character > end)
-                continue;
-            const qsizetype rangeOffset = rangeOffsets + 2 * segment;
-            const std::uint16_t offset = font.u16(rangeOffset);
-            if (offset == 0)
-                return false;
-            return font.zero(rangeOffset + offset + 2 * (character - start), 2);
-        }
-        return true; // not mapped in the first place
-    }
-    default:
-        return false;
-    }
-}
-
-// The face's bytes with the characters mapped to no glyph in every subtable of its character
-// map, so that the font database takes them from the next family of a font's list. False if one
-// of them could not be unmapped.
-bool unmap(QByteArray& face, std::initializer_list<char16_t> characters)
-{
-    FontBytes font(face);
-    const std::uint16_t tables = font.u16(4);
-    for (std::uint16_t index = 0; index < tables; ++index) {
-        const qsizetype record = 12 + 16 * qsizetype(index);
-        if (font.u32(record) != 0x636d6170) // 'cmap'
-            continue;
-        const qsizetype cmap = font.u32(record + 8);
-        const std::uint16_t subtables = font.u16(cmap + 2);
-        bool all = subtables > 0;
-        for (std::uint16_t sub = 0; sub < subtables; ++sub) {
-            const qsizetype table = cmap + font.u32(cmap + 4 + 8 * qsizetype(sub) + 4);
-            for (const char16_t character : characters)
-                all = unmapInSubtable(font, table, character) && all;
-        }
-        return all;
-    }
-    return false;
-}
-
-// Renames the face in its name table wherever a name is exactly `from`, in the one-byte and the
-// two-byte encodings; the new name has the same length, so nothing in the table moves.
-bool rename(QByteArray& face, QLatin1StringView from, QLatin1StringView to)
-{
-    Q_ASSERT(from.size() == to.size());
-    const auto wide = [](QLatin1StringView name) {
-        QByteArray utf16;
-        for (const char c : name)
-            utf16.append('\0').append(c);
-        return utf16;
-    };
-    const QByteArray narrowFrom(from.data(), from.size());
-    const QByteArray narrowTo(to.data(), to.size());
-    const QByteArray wideFrom = wide(from);
-    const QByteArray wideTo = wide(to);
-
-    FontBytes font(face);
-    bool renamed = false;
-    const std::uint16_t tables = font.u16(4);
-    for (std::uint16_t index = 0; index < tables; ++index) {
-        const qsizetype record = 12 + 16 * qsizetype(index);
-        if (font.u32(record) != 0x6e616d65) // 'name'
-            continue;
-        const qsizetype table = font.u32(record + 8);
-        const std::uint16_t count = font.u16(table + 2);
-        const qsizetype strings = table + font.u16(table + 4);
-        for (std::uint16_t n = 0; n < count; ++n) {
-            const qsizetype entry = table + 6 + 12 * qsizetype(n);
-            const qsizetype length = font.u16(entry + 8);
-            const qsizetype at = strings + font.u16(entry + 10);
-            if (!font.has(at, length))
-                continue;
-            const QByteArrayView name(face.constData() + at, length);
-            const QByteArray* replacement = name == wideFrom ? &wideTo : name == narrowFrom ? &narrowTo : nullptr;
-            if (replacement) {
-                std::copy(replacement->begin(), replacement->end(), face.data() + at);
-                renamed = true;
-            }
-        }
-    }
-    return renamed;
-}
-
-// The game's copy of the face: a name of its own, so that a copy of Blankenburg installed on the
-// machine, which has its parentheses, is never taken for it.
-constexpr QLatin1StringView blackletterCopyFamily("Kelvarn Fraktur A");
-
-// Blankenburg draws its parentheses as square brackets, and our synthetic bold makes them reach
-// above the face's ascent, where a label cuts off their top row. The game's copy of the face
-// has none, and every blackletter font names the sans face next: its round ones stand in,
-// within the blackletter line's height.
-QString addBlackletter(const QString& path)
-{
-    QByteArray face = resourceBytes(path);
-    face.detach();
-    if (!unmap(face, { u'(', u')' }) || !rename(face, blackletterFileFamily, blackletterCopyFamily))
-        qWarning("kelvarn: the blackletter face keeps its own parentheses");
-    return familyOf(QFontDatabase::addApplicationFontFromData(face));
-}
-
 constexpr int sansStretch = 97;
 
 // The layout is measured in pixels at 96 dots per inch, so a point size becomes a pixel size
@@ -251,7 +89,7 @@ bool registerFonts()
     if (!families.blackletter.isEmpty() && !families.sans.isEmpty() && !families.script.isEmpty())
         return true;
 
-    const QString blackletter = addBlackletter(QStringLiteral(":/kelvarn/fonts/Blankenburg.ttf"));
+    const QString blackletter = addFont(QStringLiteral(":/kelvarn/fonts/Blankenburg.ttf"));
     const QString sansRegular = addFont(QStringLiteral(":/kelvarn/fonts/LiberationSans-Regular.ttf"));
     const QString sansBold = addFont(QStringLiteral(":/kelvarn/fonts/LiberationSans-Bold.ttf"));
     if (!blackletter.isEmpty())
@@ -265,7 +103,7 @@ bool registerFonts()
 QString blackletterFamily()
 {
     const QString& family = registered().blackletter;
-    return family.isEmpty() ? QString(blackletterFileFamily) : family;
+    return family.isEmpty() ? QString::fromLatin1(blackletterFallback) : family;
 }
 
 QString sansFamily()

@@ -112,14 +112,25 @@ void TestFaces::boardMessages()
 }
 
 // The copies go by names of their own: a face the machine has installed never stands in for them.
+// The blackletter copy maps nothing to its square parentheses, so the sans face's round ones
+// stand in; every other character it keeps.
 void TestFaces::copiesAreTheGamesOwn()
 {
-    for (const QString& family : { art::sansFamily(), art::scriptFamily() }) {
+    for (const QString& family : { art::blackletterFamily(), art::sansFamily(), art::scriptFamily() }) {
         QVERIFY(!family.startsWith(u"Liberation"));
+        QVERIFY(!family.startsWith(u"Blankenburg"));
         QFont font(family);
         font.setStyleStrategy(QFont::NoFontMerging);
         QCOMPARE(QRawFont::fromFont(font).familyName(), family);
     }
+    QFont blackletter(art::blackletterFamily());
+    blackletter.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(blackletter);
+    QVERIFY(!raw.supportsCharacter(U'('));
+    QVERIFY(!raw.supportsCharacter(U')'));
+    for (const char32_t kept : { U'[', U']', U'A', U'z', U'\u00fc', U'\u00df', U'0', U'.' })
+        QVERIFY2(raw.supportsCharacter(kept), qPrintable(QString::fromUcs4(&kept, 1)));
+    QCOMPARE(faceFor(art::blackletter(12, false), U'('), art::sansFamily());
 }
 
 void TestFaces::cleanupTestCase()
