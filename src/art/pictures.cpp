@@ -653,6 +653,15 @@ QImage renderProgramIcon(int size)
     return image;
 }
 
+void paintProgramIcon(QPainter& painter, qreal size)
+{
+    Q_ASSERT(size > 0);
+    painter.save();
+    Canvas canvas(painter, size / art::size(Picture::Programmsymbol).width());
+    paintProgrammsymbol(canvas);
+    painter.restore();
+}
+
 void setDevicePixelRatio(qreal ratio)
 {
     Q_ASSERT(ratio > 0);

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 
+class QPainter;
+
 namespace kelvarn::art {
 
 enum class Picture {
@@ -104,5 +106,7 @@ void prepareAll();
 
 // The program's icon, drawn afresh at a larger size (for the desktop's icon theme).
 QImage renderProgramIcon(int size);
+// The same icon's shapes, painted on any device (an SVG generator) as a square of `size`.
+void paintProgramIcon(QPainter& painter, qreal size);
 
 } // namespace kelvarn::art
