@@ -16,3 +16,8 @@ foreach(case help h version v unknown geometry qwindowgeometry reverse style)
   set_tests_properties(program/answers/${case} PROPERTIES TIMEOUT 60
     ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endforeach()
+
+# One version, CMake's: the changelog, the metainfo, the manual page and the README follow it.
+add_test(NAME program/version
+  COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DSOURCE=${PROJECT_SOURCE_DIR}
+          -P ${CMAKE_CURRENT_LIST_DIR}/version.cmake)
