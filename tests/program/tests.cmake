@@ -21,3 +21,10 @@ endforeach()
 add_test(NAME program/version
   COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DSOURCE=${PROJECT_SOURCE_DIR}
           -P ${CMAKE_CURRENT_LIST_DIR}/version.cmake)
+
+# The manual page says what --help says.
+add_test(NAME program/manpage
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:kelvarn> -DPAGE=${PROJECT_SOURCE_DIR}/data/kelvarn.6
+          -P ${CMAKE_CURRENT_LIST_DIR}/manpage.cmake)
+set_tests_properties(program/manpage PROPERTIES TIMEOUT 60
+  ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
