@@ -1,6 +1,7 @@
 // A game window keeps its place: it is centred before it is shown, and whatever moves,
 // stretches or minimises it from outside is undone, a bounded number of times when the outside
-// insists. The real window managers are the end-to-end test's; here the platform stands in.
+// insists, and once more when the player lets go of a window they held. The real window
+// managers are the end-to-end test's; here the platform stands in.
 
 #include "art/fonts.h"
 #include "art/gamewindow.h"
@@ -267,8 +268,7 @@ void TestGameWindow::heldWindowPutBackOnRelease()
         window.removeEventFilter(&manager);
     }
     const int before = window.putBacks();
-    // The player takes hold of the window and the window manager moves it with the pointer,
-    // pausing between the steps: longer than the game waits for a window manager to let go.
+    // The player takes hold of the window and the window manager moves it with the pointer.
     g_held = true;
     for (int step = 1; step <= pauses; ++step) {
         window.windowHandle()->setPosition(20 * step, 10 * step);
