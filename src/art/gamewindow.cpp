@@ -37,8 +37,9 @@ namespace {
 
 // A window manager that moves, stretches or minimises a game window gets it put back at once,
 // for the first events of a burst. Beyond that it is evidently still busy with the window (a
-// drag under way, a tiling layout that insists), so the game waits until it lets go, and after
-// a few tries in one burst gives in rather than fight: a burst ends after a second of quiet.
+// tiling layout that insists), so the game waits until it lets go, and after a few tries in
+// one burst gives in rather than fight: a burst ends after a second of quiet, or when the
+// player works one of the window manager's own keys or buttons.
 constexpr int kImmediatePutBacks = 2;
 constexpr int kSettleMs = 250;
 constexpr int kPutBacksPerBurst = 6;
