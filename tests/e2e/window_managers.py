@@ -9,9 +9,11 @@ key still ends the game.
     window_managers.py GAME OUTPUT_DIR MANAGER [--explore]
 
 MANAGER is one of the window managers this script knows (openbox, fluxbox, icewm, mutter,
-xfwm4, kwin_x11, metacity, marco, i3), "none" for a bare X server (a window manager that
-crashed leaves the windows so), or "mutter-wayland" for mutter as a headless Wayland
-compositor with its Xwayland. With --explore nothing fails: the script reports what the window
+xfwm4, kwin_x11, metacity, marco, i3, jwm), "none" for a bare X server (a window manager that
+crashed leaves the windows so), "mutter-wayland" for mutter as a headless Wayland compositor
+with its Xwayland, or one of them followed by "-two-monitors" (openbox-two-monitors): a screen
+twice as wide split by xrandr into two monitors, on which every window must appear on the
+first monitor, whatever moves one of them onto the other. With --explore nothing fails: the script reports what the window
 manager and the game did with each request, for trying window managers by hand.
 Standard library only; the X tools are Xvfb, xdotool, xprop, xwininfo, xwd, xev and wmctrl.
 """
@@ -358,6 +360,10 @@ class Suite:
             if not self.explore and self.display.focus() != window.id:
                 wait_until(f'{name} to have the keyboard focus back after {label}',
                            lambda: self.display.focus() == window.id, timeout=10)
+            # The window manager's close key closes the window it calls active: that is this one.
+            if not self.explore and self.display.wm and self.display.active_window() is not None:
+                wait_until(f'{name} to be the active window again after {label}',
+                           lambda: self.display.active_window() == window.id, timeout=10)
         return window
 
 
@@ -472,9 +478,17 @@ def main():
             display.tool('wmctrl', '-i', '-c', str(board.id))
             game.wait_exit('the window manager\'s close request (_NET_CLOSE_WINDOW)')
         elif display.wm:
+            # Right after a put-back, the close key closes the game: the window put back is the
+            # one the window manager has active.
+            frame = display.top_level(board.id)
+            display.tool('xdotool', 'windowmove', str(board.id), '10', '10')
+            board = suite.settled(*BOARD, frame) or board
+            if not explore and display.active_window() is not None:
+                wait_until('the board to be the active window after its put-back',
+                           lambda: display.active_window() == board.id, timeout=10)
             closing = display.manager.close_key or 'alt+F4'
             display.key(closing)
-            game.wait_exit(f'{closing} (the window manager\'s close request)')
+            game.wait_exit(f'{closing} (the window manager\'s close request) after a put-back')
         elif board:
             display.click(board, (368, 0, 17, 17))
             game.wait_exit('" x"')

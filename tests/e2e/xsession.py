@@ -465,6 +465,12 @@ class Display:
             current = int(parent.group(1), 16)
         return None
 
+    def active_window(self):
+        """The window the window manager calls active (_NET_ACTIVE_WINDOW), which is the one its
+        close key closes; None where it names none."""
+        found = re.search(r'window id # (0x[0-9a-f]+)', self.tool('xprop', '-root', '_NET_ACTIVE_WINDOW', check=False))
+        return int(found.group(1), 16) if found and int(found.group(1), 16) else None
+
     def focus(self):
         out = self.tool('xdotool', 'getwindowfocus', check=False).strip()
         return int(out) if out.isdigit() else None
