@@ -560,8 +560,9 @@ void GameWindow::putBack()
     if (m_rejoining || !isVisible())
         return;
     const QRect wanted = place();
-    const QRect real = serverGeometry(windowHandle()).value_or(QRect(frameGeometry().topLeft(), size()));
-    if (!displaced() && (real == wanted || m_awaitingMap))
+    // Qt follows the window's moves faithfully; a refused size is what it may not hear of.
+    const QSize realSize = serverGeometry(windowHandle()).value_or(geometry()).size();
+    if (!displaced() && realSize == m_size)
         return;
     if (buttonsHeld()) {
         m_release.start();
@@ -570,7 +571,7 @@ void GameWindow::putBack()
     // A window manager that keeps the window at another size although asked for its own (i3,
     // which resizes no window it tiles) gets it withdrawn and mapped again, once a burst, and
     // takes it on as a new window: floating at its place, as at the start.
-    if (real.size() != m_size && m_sinceSizeAsked.isValid() && m_sinceSizeAsked.elapsed() >= kSettleMs
+    if (realSize != m_size && m_sinceSizeAsked.isValid() && m_sinceSizeAsked.elapsed() >= kSettleMs
         && !m_rejoinedInBurst && !m_unmappedByOthers && !(windowState() & kDisplacedStates)) {
         rejoin();
         return;
@@ -581,14 +582,15 @@ void GameWindow::putBack()
         setWindowState(windowState() & ~kDisplacedStates);
     if (m_unmappedByOthers)
         mapAgain(windowHandle());
-    if (real.size() != m_size && !m_sinceSizeAsked.isValid())
+    if (realSize != m_size && !m_sinceSizeAsked.isValid())
         m_sinceSizeAsked.start();
+    // Where Qt believes the window already at its size, it asks for nothing: the X server is asked.
+    if (realSize != m_size && size() == m_size && !m_unmappedByOthers)
+        configure(windowHandle(), wanted);
     if (size() != m_size)
         resize(m_size);
     if (frameGeometry().topLeft() != wanted.topLeft())
         move(wanted.topLeft());
-    if (real != wanted && !m_unmappedByOthers)
-        configure(windowHandle(), wanted);
     raise();
     activateWindow();
     // A refusal need not come with an event: look again in a moment, within the burst's tries.
