@@ -221,14 +221,34 @@ std::string windowManagerName(const X11& x, xcb_window_t* check)
 // put back. Asked beforehand, i3 names the decoration it frames a window with, so the window
 // asks for its place less that. Other window managers map the undecorated window where it
 // asks, some of them naming a decoration they then do not draw, so only i3 is asked. The
-// answer is kept for the window manager's run; asking takes a round trip or two.
+// answer is kept for the window manager's run; asking takes a round trip or two. A window
+// that then lands elsewhere (i3 configured with another decoration for floating windows than
+// the one it names) corrects the answer for the windows after it.
+struct Shift {
+    xcb_window_t askedOf = XCB_WINDOW_NONE;
+    QPoint shift;
+};
+
+Shift& knownShift()
+{
+    static Shift known;
+    return known;
+}
+
+void learnNewWindowShift(QPoint landedFromAsked)
+{
+    if (knownShift().askedOf != XCB_WINDOW_NONE && std::abs(landedFromAsked.x()) <= 64
+        && std::abs(landedFromAsked.y()) <= 128)
+        knownShift().shift = landedFromAsked;
+}
+
 QPoint newWindowShift()
 {
     const X11* x = x11();
     if (!x)
         return {};
-    static xcb_window_t askedOf = XCB_WINDOW_NONE;
-    static QPoint shift;
+    xcb_window_t& askedOf = knownShift().askedOf;
+    QPoint& shift = knownShift().shift;
     xcb_window_t check = XCB_WINDOW_NONE;
     if (windowManagerName(*x, &check) != "i3" || check == XCB_WINDOW_NONE)
         return {};
@@ -384,6 +404,7 @@ void prepareForMapping(QWindow*) { }
 void mapAgain(QWindow*) { }
 bool buttonsHeldOnX11() { return false; }
 QPoint newWindowShift() { return {}; }
+void learnNewWindowShift(QPoint) { }
 void withdraw(QWindow*) { }
 bool letGo(QWindow*) { return true; }
 std::optional<QRect> serverGeometry(QWindow*) { return std::nullopt; }
@@ -682,7 +703,13 @@ bool GameWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
             break;
         case Seen::Mapped:
             m_unmappedByOthers = false;
-            m_awaitingMap = false;
+            if (m_awaitingMap) {
+                // Where the window manager showed the window it was asked to shift: what it
+                // did, the next window asks for.
+                m_awaitingMap = false;
+                if (const auto real = serverGeometry(windowHandle()))
+                    learnNewWindowShift(real->topLeft() - m_asked);
+            }
             if (m_rejoining) {
                 m_rejoining = false;
                 raise();
