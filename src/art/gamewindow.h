@@ -27,13 +27,21 @@ public:
     // Brings the shown window to the front with the focus, at its place.
     void present();
 
-    // Where the window belongs on `screen`: its own size, centred, rounded down on both axes.
+    // Where the window belongs on `screen`: its own size, centred, rounded down on both axes;
+    // along an axis where it is longer than the screen, from the screen's edge, so that its
+    // top-left corner, where its controls begin, stays on the screen.
     [[nodiscard]] static QRect placeOn(const QRect& screen, QSize size);
+
+    // Whether a button of the pointer is held down, as the X server says; off X11, never. A
+    // test stands in for the player's hand with a function of its own (null: the X server).
+    using ButtonsHeld = bool (*)();
+    static void setButtonsHeldProbe(ButtonsHeld probe);
 
     // How many times the window was put back since it was created, and whether a put-back is
     // due; for the tests.
     [[nodiscard]] int putBacks() const { return m_putBacksTotal; }
     [[nodiscard]] bool puttingBack() const { return m_putBack.isActive(); }
+    [[nodiscard]] bool waitingForRelease() const { return m_release.isActive(); }
 
 Q_SIGNALS:
     // Somebody outside the game (the window manager, Alt+F4) asked the window to close.
@@ -55,6 +63,11 @@ private:
     [[nodiscard]] bool displaced() const;
     void noticeDisplacement();
     void putBack();
+    void noticeRelease();
+    void startBurst();
+    void rejoin();
+    void mapAtPlace();
+    void askForPlace();
 
     QSize m_size;
     // Every timer of a game window, here and in the windows built on this class, is a member of
@@ -62,10 +75,21 @@ private:
     // code that knows only the window (the run-time error box, which stops them all) reaches
     // every one. Tests reach a given timer through its window's accessor, never by name.
     QTimer m_putBack;
+    // Looks at the pointer's buttons while the player holds a displaced window, until they let go.
+    QTimer m_release;
+    // Maps the window again should the window manager never say it let go of the withdrawn window.
+    QTimer m_rejoin;
     QElapsedTimer m_sinceDisplaced;
+    QElapsedTimer m_sinceSizeAsked;
     int m_putBacksInBurst { 0 };
     int m_putBacksTotal { 0 };
     bool m_unmappedByOthers { false };
+    bool m_rejoinedInBurst { false };
+    bool m_rejoining { false };
+    // Where the window asked to be mapped, which is not its place under a window manager that
+    // shifts new windows (see newWindowShift), and whether it still waits for that mapping.
+    QPoint m_asked;
+    bool m_awaitingMap { false };
 };
 
 } // namespace kelvarn::art

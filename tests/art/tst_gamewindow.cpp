@@ -1,6 +1,7 @@
 // A game window keeps its place: it is centred before it is shown, and whatever moves,
 // stretches or minimises it from outside is undone, a bounded number of times when the outside
-// insists. The real window managers are the end-to-end test's; here the platform stands in.
+// insists, and once more when the player lets go of a window they held. The real window
+// managers are the end-to-end test's; here the platform stands in.
 
 #include "art/fonts.h"
 #include "art/gamewindow.h"
@@ -73,7 +74,28 @@ private Q_SLOTS:
     void putBackAfterTheOutside();
     void shownAgainInItsPlace();
     void givesInToAnInsistingWindowManager();
+    void heldWindowPutBackOnRelease_data();
+    void heldWindowPutBackOnRelease();
+    void cleanup();
 };
+
+namespace {
+
+// The player's hand on the pointer's buttons, as the tests have it.
+bool g_held = false;
+
+bool heldByTest()
+{
+    return g_held;
+}
+
+} // namespace
+
+void TestGameWindow::cleanup()
+{
+    art::GameWindow::setButtonsHeldProbe(nullptr);
+    g_held = false;
+}
 
 void TestGameWindow::initTestCase()
 {
@@ -90,7 +112,17 @@ void TestGameWindow::placeIsTheCentreRoundedDown_data()
     QTest::newRow("board, 1024 x 768") << QRect(0, 0, 1024, 768) << QSize(385, 532) << QRect(319, 118, 385, 532);
     // An odd difference leaves the odd pixel below and to the right.
     QTest::newRow("welcome, 1024 x 768") << QRect(0, 0, 1024, 768) << QSize(323, 283) << QRect(350, 242, 323, 283);
-    QTest::newRow("rules, 800 x 600") << QRect(0, 0, 800, 600) << QSize(429, 658) << QRect(185, -29, 429, 658);
+    // Longer than the screen along an axis: from the screen's edge along that axis, still centred
+    // along the other, so that the top-left corner, where the controls begin, stays on the screen.
+    QTest::newRow("rules, 800 x 600") << QRect(0, 0, 800, 600) << QSize(429, 658) << QRect(185, 0, 429, 658);
+    QTest::newRow("rules, 1024 x 600") << QRect(0, 0, 1024, 600) << QSize(429, 658) << QRect(297, 0, 429, 658);
+    QTest::newRow("board, 800 x 480") << QRect(0, 0, 800, 480) << QSize(385, 532) << QRect(207, 0, 385, 532);
+    QTest::newRow("board, 300 x 600") << QRect(0, 0, 300, 600) << QSize(385, 532) << QRect(0, 34, 385, 532);
+    QTest::newRow("board, 300 x 400") << QRect(0, 0, 300, 400) << QSize(385, 532) << QRect(0, 0, 385, 532);
+    QTest::newRow("board, small second screen") << QRect(1024, 0, 800, 480) << QSize(385, 532) << QRect(1231, 0, 385, 532);
+    QTest::newRow("board, small screen above") << QRect(0, -480, 300, 480) << QSize(385, 532) << QRect(0, -480, 385, 532);
+    // Exactly as long as the screen: centred, which is the edge.
+    QTest::newRow("welcome, its own size") << QRect(0, 0, 323, 283) << QSize(323, 283) << QRect(0, 0, 323, 283);
     // A second screen right of the first, and one above it.
     QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QSize(407, 377) << QRect(2356, 323, 407, 377);
     QTest::newRow("screen above") << QRect(0, -768, 1024, 768) << QSize(463, 360) << QRect(280, -564, 463, 360);
@@ -205,6 +237,55 @@ void TestGameWindow::givesInToAnInsistingWindowManager()
     const int fought = window.putBacks();
     QVERIFY2(fought <= 10, qPrintable(QString::number(fought)));
     window.removeEventFilter(&manager);
+}
+
+void TestGameWindow::heldWindowPutBackOnRelease_data()
+{
+    QTest::addColumn<bool>("triesUsedUp");
+    QTest::addColumn<int>("pauses");
+    // A drag that pauses is a burst of moves far longer than the tries of one.
+    QTest::newRow("a drag with pauses") << false << 3;
+    QTest::newRow("a long drag") << false << 8;
+    // The window manager had its way before the drag: the drag's end puts the window back still.
+    QTest::newRow("a drag after the tries are used up") << true << 1;
+}
+
+void TestGameWindow::heldWindowPutBackOnRelease()
+{
+    QFETCH(bool, triesUsedUp);
+    QFETCH(int, pauses);
+    const QSize size(385, 532);
+    art::GameWindow window(QStringLiteral("Spielfeld"), QString(), size);
+    art::GameWindow::setButtonsHeldProbe(&heldByTest);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect place = art::GameWindow::placeOn(screenRect(), size);
+    if (triesUsedUp) {
+        Insisting manager(window);
+        window.installEventFilter(&manager);
+        window.windowHandle()->setPosition(5, 5);
+        QTRY_VERIFY_WITH_TIMEOUT(window.putBacks() > 1 && window.pos() == QPoint(5, 5) && !window.puttingBack(), 10000);
+        window.removeEventFilter(&manager);
+    }
+    const int before = window.putBacks();
+    // The player takes hold of the window and the window manager moves it with the pointer.
+    g_held = true;
+    for (int step = 1; step <= pauses; ++step) {
+        window.windowHandle()->setPosition(20 * step, 10 * step);
+        QTRY_COMPARE(window.pos(), QPoint(20 * step, 10 * step));
+        QVERIFY(window.waitingForRelease());
+        // The player pauses, longer than the game waits for a window manager to let go.
+        QTest::qWait(300);
+        // Nothing is undone under the player's hand.
+        QCOMPARE(window.pos(), QPoint(20 * step, 10 * step));
+        QCOMPARE(window.putBacks(), before);
+        QVERIFY(!window.puttingBack());
+    }
+    g_held = false;
+    QTRY_COMPARE(window.geometry(), place);
+    QCOMPARE(window.putBacks(), before + 1);
+    // Back in place, no timer is left running.
+    QTRY_VERIFY(!window.puttingBack() && !window.waitingForRelease());
 }
 
 QTEST_MAIN(TestGameWindow)

@@ -1,8 +1,9 @@
 # The real game binary on displays of its own: what only a real X server and window manager
 # show (placement, decoration, task bar, focus, close requests), that a whole session writes no
 # file and starts no process, and that the windows keep their place whatever a window manager
-# does with them. Needs xvfb, openbox, fluxbox, icewm, mutter, xwayland, xdotool, wmctrl,
-# x11-utils, x11-apps, strace, dbus-daemon and python3; each script says which is missing.
+# does with them. Needs xvfb, openbox, fluxbox, icewm, mutter, xwayland, kwin-x11, i3-wm, jwm,
+# xdotool, wmctrl, x11-utils, x11-apps, x11-xserver-utils, strace, dbus-daemon and python3; each
+# script says which is missing.
 # Screenshots and logs land in the build tree's tests/e2e.
 find_package(Python3 3.11 COMPONENTS Interpreter)
 
@@ -13,6 +14,10 @@ set(KELVARN_E2E_TESTS
   "wm/fluxbox|window_managers.py|fluxbox"
   "wm/icewm|window_managers.py|icewm"
   "wm/none|window_managers.py|none"
+  "wm/kwin_x11|window_managers.py|kwin_x11"
+  "wm/i3|window_managers.py|i3"
+  "wm/jwm|window_managers.py|jwm"
+  "wm/openbox-two-monitors|window_managers.py|openbox-two-monitors"
   "wayland/mutter|window_managers.py|mutter-wayland")
 
 foreach(entry ${KELVARN_E2E_TESTS})

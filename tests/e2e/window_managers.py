@@ -9,9 +9,11 @@ key still ends the game.
     window_managers.py GAME OUTPUT_DIR MANAGER [--explore]
 
 MANAGER is one of the window managers this script knows (openbox, fluxbox, icewm, mutter,
-xfwm4, kwin_x11, metacity, marco, i3), "none" for a bare X server (a window manager that
-crashed leaves the windows so), or "mutter-wayland" for mutter as a headless Wayland
-compositor with its Xwayland. With --explore nothing fails: the script reports what the window
+xfwm4, kwin_x11, metacity, marco, i3, jwm), "none" for a bare X server (a window manager that
+crashed leaves the windows so), "mutter-wayland" for mutter as a headless Wayland compositor
+with its Xwayland, or one of them followed by "-two-monitors" (openbox-two-monitors): a screen
+twice as wide split by xrandr into two monitors, on which every window must appear on the
+first monitor, whatever moves one of them onto the other. With --explore nothing fails: the script reports what the window
 manager and the game did with each request, for trying window managers by hand.
 Standard library only; the X tools are Xvfb, xdotool, xprop, xwininfo, xwd, xev and wmctrl.
 """
@@ -269,7 +271,15 @@ class Suite:
         self.check(motif_hints(props) == MOTIF_HINTS,
                    f'{name}: _MOTIF_WM_HINTS is {motif_hints(props)}, wanted {MOTIF_HINTS}')
         hints = normal_hints(props)
-        self.check(hints.get('position') == want[:2] and hints.get('minimum') == size and hints.get('maximum') == size,
+        asked = hints.get('position')
+        if self.display.wm_name == 'i3':
+            # i3 frames a new window with its decoration first and takes it off only then, keeping
+            # the window where it was: the game asks for the centre less that decoration (a
+            # border's width left, a title's height above), and so was mapped at the centre.
+            fits = asked is not None and 0 < want[0] - asked[0] <= 8 and 0 < want[1] - asked[1] <= 40
+        else:
+            fits = asked == want[:2]
+        self.check(fits and hints.get('minimum') == size and hints.get('maximum') == size,
                    f'{name}: WM_NORMAL_HINTS ask for {hints}, wanted position {want[:2]}, min = max = {size}')
         shot = self.display.save_window(f'{self.display.wm_name}-{name}', window)
         self.check(shot.width == size[0] and shot.height == size[1],
@@ -293,6 +303,17 @@ class Suite:
                 d.tool('xdotool', 'mousemove', str(x + 15 * step), str(y + 12 * step))
             d.tool('xdotool', 'mouseup', '1', 'keyup', modifier)
 
+        def slow_drag():
+            """A drag as a hand makes it, with pauses: longer than a burst of put-backs, and held
+            still a while before the button goes up."""
+            x, y = window.x + grip[0], window.y + grip[1]
+            d.tool('xdotool', 'mousemove', str(x), str(y), 'keydown', modifier, 'mousedown', '1')
+            for step, pause in ((1, 0.2), (2, 0.2), (3, 0.3), (4, 0.05), (5, 0.05), (6, 1.0)):
+                time.sleep(pause)
+                d.tool('xdotool', 'mousemove', str(x + 50 * step), str(y + 30 * step))
+            time.sleep(0.3)
+            d.tool('xdotool', 'mouseup', '1', 'keyup', modifier)
+
         found = [
             ('a program\'s minimise request', lambda: d.tool('xdotool', 'windowminimize', wid)),
             ('maximise request', lambda: d.tool('wmctrl', '-i', '-r', wid, '-b', 'add,maximized_vert,maximized_horz')),
@@ -304,6 +325,7 @@ class Suite:
         # own bindings: there a player's drag and keys cannot be played.
         if not d.wayland_socket:
             found.append((f'{modifier}+drag', drag))
+            found.append((f'{modifier}+drag with pauses', slow_drag))
             for action in ('minimise', 'maximise', 'fullscreen', 'tile'):
                 if action in keys:
                     found.append((f'{action} key {keys[action]}', lambda k=keys[action]: d.key(k)))
@@ -338,7 +360,39 @@ class Suite:
             if not self.explore and self.display.focus() != window.id:
                 wait_until(f'{name} to have the keyboard focus back after {label}',
                            lambda: self.display.focus() == window.id, timeout=10)
+            # The window manager's close key closes the window it calls active: that is this one.
+            if not self.explore and self.display.wm and self.display.active_window() is not None:
+                wait_until(f'{name} to be the active window again after {label}',
+                           lambda: self.display.active_window() == window.id, timeout=10)
         return window
+
+
+def two_monitors(display, game, suite):
+    """One screen split into two monitors: every window of the game appears on the monitor the
+    welcome window appeared on, whatever a drag does with one of them."""
+    suite.name = WELCOME[0]
+    welcome, _ = suite.check_window(*WELCOME)
+    display.click(welcome, WELCOME_ENTRY)
+    display.key('ctrl+a')
+    display.type('3')
+    display.click(welcome, WELCOME_OK)
+    suite.name = BOARD[0]
+    board, frame = suite.check_window(*BOARD)
+    # A program moves the board onto the other monitor (openbox lets no drag move a window that
+    # allows only closing); the board goes back to the first.
+    mark = suite.events.mark()
+    display.tool('xdotool', 'windowmove', str(board.id), str(display.width // 2 + 300), '100')
+    board = suite.settled(*BOARD, frame)
+    moved = [e['rect'] for e in suite.events.since(mark, frame) if 'rect' in e and e['rect'][0] >= display.width // 2]
+    if not moved:
+        raise Failure(f'{display.wm_name}: the board was never on the other monitor, so nothing was tested')
+    log(f'the board moved onto the other monitor (at {moved[0][:2]}) came back to the first')
+    display.click(board, STANDINGS_LABEL)
+    statistics, _ = suite.check_window(*STATISTICS)
+    display.click(statistics, STATISTICS_OK)
+    board, _ = suite.check_window(*BOARD)
+    log('the statistics window and the board appeared on the first monitor again')
+    return board
 
 
 def main():
@@ -349,7 +403,11 @@ def main():
         return 2
     binary, outdir, manager = os.path.abspath(args[0]), os.path.abspath(args[1]), args[2]
     wayland = manager == 'mutter-wayland'
+    split = manager.endswith('-two-monitors')
     tools = dict(TOOLS)
+    if split:
+        manager = manager[:-len('-two-monitors')]
+        tools['xrandr'] = 'x11-xserver-utils'
     if wayland:
         tools.update({'mutter': 'mutter', 'Xwayland': 'xwayland', 'dbus-run-session': 'dbus-daemon'})
     else:
@@ -375,13 +433,22 @@ def main():
             display = Display(processes, workdir, outdir, 1280, 1024)
             display.start_wayland()
         else:
-            display = Display(processes, workdir, outdir)
+            display = Display(processes, workdir, outdir, 2048 if split else 1024, 768)
             display.start_server()
+            if split:
+                display.split_monitors()
             if manager != 'none':
                 display.start_window_manager(manager)
         events = Events(display)
         game = Game(display, binary, 'de_DE.UTF-8', manager)
         suite = Suite(display, game, events, explore)
+        if split:
+            two_monitors(display, game, suite)
+            closing = display.manager.close_key or 'alt+F4'
+            display.key(closing)
+            game.wait_exit(f'{closing} (the window manager\'s close request)')
+            log('passed')
+            return 0
         try:
             welcome = suite.hold(*WELCOME)
         except Failure as failure:
@@ -411,9 +478,17 @@ def main():
             display.tool('wmctrl', '-i', '-c', str(board.id))
             game.wait_exit('the window manager\'s close request (_NET_CLOSE_WINDOW)')
         elif display.wm:
+            # Right after a put-back, the close key closes the game: the window put back is the
+            # one the window manager has active.
+            frame = display.top_level(board.id)
+            display.tool('xdotool', 'windowmove', str(board.id), '10', '10')
+            board = suite.settled(*BOARD, frame) or board
+            if not explore and display.active_window() is not None:
+                wait_until('the board to be the active window after its put-back',
+                           lambda: display.active_window() == board.id, timeout=10)
             closing = display.manager.close_key or 'alt+F4'
             display.key(closing)
-            game.wait_exit(f'{closing} (the window manager\'s close request)')
+            game.wait_exit(f'{closing} (the window manager\'s close request) after a put-back')
         elif board:
             display.click(board, (368, 0, 17, 17))
             game.wait_exit('" x"')

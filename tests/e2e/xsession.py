@@ -221,6 +221,18 @@ class WindowManager:
     # Its own stock keys: action -> key, for those it has.
     keys: dict = field(default_factory=dict)
     needs_session_bus: bool = False
+    # Its configuration, written into the private configuration folder: (path there, text).
+    config: tuple = None
+
+
+def i3_config():
+    """i3's stock configuration less its first-start wizard, which would take the keyboard."""
+    try:
+        with open('/etc/i3/config') as f:
+            stock = f.read()
+    except OSError:
+        return ''
+    return ''.join(line for line in stock.splitlines(keepends=True) if 'i3-config-wizard' not in line)
 
 
 WINDOW_MANAGERS = {
@@ -240,8 +252,9 @@ WINDOW_MANAGERS = {
                               keys={'maximise': 'alt+F10', 'minimise': 'super+h'}),
     'marco': WindowManager(['marco', '--replace'], 'marco', 'Marco', needs_session_bus=True,
                            keys={'maximise': 'alt+F10', 'minimise': 'alt+F9'}),
-    'i3': WindowManager(['i3'], 'i3', 'i3', close_key='alt+shift+q',
-                        keys={'fullscreen': 'alt+f', 'tile': 'alt+shift+space'}),
+    'i3': WindowManager(['i3'], 'i3-wm', 'i3', close_key='alt+shift+q',
+                        keys={'fullscreen': 'alt+f', 'tile': 'alt+shift+space'}, config=('i3/config', i3_config)),
+    'jwm': WindowManager(['jwm'], 'jwm', 'JWM', keys={'maximise': 'alt+F10'}),
 }
 
 
@@ -254,6 +267,8 @@ class Display:
         self.workdir = workdir
         self.outdir = outdir
         self.width, self.height = width, height
+        # The monitor the game's windows belong on: the whole screen unless it is split.
+        self.monitor = (0, 0, width, height)
         self.name = None
         self.xauthority = None
         self.wayland_socket = None
@@ -311,10 +326,27 @@ class Display:
         self.name = ':' + number.decode().strip()
         log(f'Xvfb runs on display {self.name}, {self.width} x {self.height}')
 
+    def split_monitors(self):
+        """Two monitors side by side on the one screen, as RandR tells them to clients: the left
+        one, which Qt takes for the primary, and the right one."""
+        half = self.width // 2
+        self.tool('xrandr', '--setmonitor', 'L', f'{half}/270x{self.height}/203+0+0', 'screen')
+        self.tool('xrandr', '--setmonitor', 'R', f'{half}/270x{self.height}/203+{half}+0', 'none')
+        listed = self.tool('xrandr', '--listmonitors')
+        if 'L' not in listed or 'R' not in listed:
+            raise Failure(f'xrandr did not split the screen: {listed.strip()}')
+        self.monitor = (0, 0, half, self.height)
+        log(f'the screen is split into two monitors of {half} x {self.height}')
+
     def start_window_manager(self, key='openbox'):
         manager = WINDOW_MANAGERS[key]
         env = self.env()
         env.update(self.private_home(key))
+        if manager.config:
+            path = os.path.join(env['XDG_CONFIG_HOME'], manager.config[0])
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'w') as f:
+                f.write(manager.config[1]())
         command = manager.command
         if manager.needs_session_bus:
             command = ['dbus-run-session', '--'] + command
@@ -433,6 +465,12 @@ class Display:
             current = int(parent.group(1), 16)
         return None
 
+    def active_window(self):
+        """The window the window manager calls active (_NET_ACTIVE_WINDOW), which is the one its
+        close key closes; None where it names none."""
+        found = re.search(r'window id # (0x[0-9a-f]+)', self.tool('xprop', '-root', '_NET_ACTIVE_WINDOW', check=False))
+        return int(found.group(1), 16) if found and int(found.group(1), 16) else None
+
     def focus(self):
         out = self.tool('xdotool', 'getwindowfocus', check=False).strip()
         return int(out) if out.isdigit() else None
@@ -486,8 +524,8 @@ class Game:
         return True
 
     def centred(self, size):
-        width, height = size
-        return ((self.display.width - width) // 2, (self.display.height - height) // 2)
+        x, y, width, height = self.display.monitor
+        return (x + (width - size[0]) // 2, y + (height - size[1]) // 2)
 
     def wait_alone_centred(self, name, size, timeout=15, tolerance=0):
         """Waits until exactly one game window is visible, of the given size, centred on the
