@@ -4,6 +4,7 @@
 #include "art/warmup.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
+#include "core/runtimefolder.h"
 #include "scoreboard/scoreboard.h"
 #include "windows/navigator.h"
 
@@ -90,6 +91,7 @@ int main(int argc, char* argv[])
 {
     chooseWindowSystem();
     startNoBus();
+    kelvarn::nameRuntimeFolder();
     toolkitHandler = qInstallMessageHandler(duringStart);
     QApplication app(argc, argv);
     displayOpened();
