@@ -2,6 +2,7 @@
 
 #include "art/fonts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QObject>
@@ -82,6 +83,40 @@ private:
     QTimer m_fallback;
 };
 
+// Sees every event on its way to any widget, so also a key typed into a control of the window
+// (sent to the control, not through the window), until the first.
+class FirstInput final : public QObject {
+public:
+    FirstInput(QWidget* window, std::function<void()> work)
+        : QObject(window)
+        , m_window(window)
+        , m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_window && m_work) {
+            qApp->removeEventFilter(this);
+            // After the input has been handled: the key reaches the entry first.
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> work = std::exchange(m_work, {});
+                deleteLater();
+                work();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_work;
+};
+
 void loadFrom(QPointer<QObject> context, std::shared_ptr<const QList<QFont>> fonts, qsizetype next,
     std::function<void()> then)
 {
@@ -128,6 +163,11 @@ void loadFontsStepwise(QObject* context, std::function<void()> then)
 void afterCompleteFrame(QWidget* window, std::function<void()> work)
 {
     new CompleteFrame(window, std::move(work));
+}
+
+void afterFirstInput(QWidget* window, std::function<void()> work)
+{
+    new FirstInput(window, std::move(work));
 }
 
 void returnStartMemory()

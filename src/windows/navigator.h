@@ -38,8 +38,9 @@ public:
     void start();
 
     // Once the welcome window's first complete frame is out, on the event loop's idle moments:
-    // loads the faces of the windows still to come, then builds the board, hidden, so that the
-    // Ok only starts its game and shows it. The game itself starts at the Ok, as ever.
+    // loads the faces of the windows still to come; then, at the player's first key or click
+    // there, builds the board, hidden, so that the Ok only starts its game and shows it. The
+    // game itself starts at the Ok, as ever.
     void prepareAhead();
     // The board built ahead and not yet shown (null before it is built and once it is the board).
     const Spielfeld* boardBuiltAhead() const { return m_boardAhead.get(); }
@@ -122,6 +123,8 @@ private:
     // Not a window of the game yet: built, hidden, its load handler not run; it becomes
     // m_spielfeld at the valid Ok.
     Owned<Spielfeld> m_boardAhead;
+    bool m_facesLoaded = false;
+    bool m_countTyped = false;
 };
 
 } // namespace kelvarn

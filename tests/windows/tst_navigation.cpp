@@ -106,9 +106,15 @@ void TestNavigation::boardBuiltAheadStartsItsGameAtTheOk()
     // The same seed and clock: the game that starts must not tell whether its board was built
     // ahead, and building it ahead starts nothing of the game.
     GameFixture ahead;
-    GameFixture atTheOk;
     ahead.navigator.prepareAhead();
+    // Built at the player's first key in the welcome window.
+    auto* entry = GameFixture::control<QLineEdit>(ahead.navigator.wilkommen(), WilkommenNames::AnzSpieler);
+    QTRY_VERIFY(entry->hasFocus());
+    const QString typed = entry->text() + u'7';
+    QTest::keyClick(entry, Qt::Key_7);
     QTRY_VERIFY(ahead.navigator.boardBuiltAhead());
+    // The key went where it was typed.
+    QCOMPARE(entry->text(), typed);
     const Spielfeld* built = ahead.navigator.boardBuiltAhead();
     QVERIFY(!built->isVisible());
     QVERIFY(!built->loaded());
@@ -127,6 +133,7 @@ void TestNavigation::boardBuiltAheadStartsItsGameAtTheOk()
     QVERIFY(!built->loaded());
 
     QVERIFY(ahead.enterPlayers(QStringLiteral("7")));
+    GameFixture atTheOk;
     QVERIFY(atTheOk.enterPlayers(QStringLiteral("7")));
     QCOMPARE(ahead.board(), built);
     QVERIFY(!ahead.navigator.boardBuiltAhead());
