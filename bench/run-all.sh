@@ -14,7 +14,8 @@
 #   BENCH_THROWS=16 throws on the window   BENCH_FAIR_THROWS=1000000   BENCH_MONKEY_EVENTS=1000000
 #   BENCH_OUT=folder keeps the raw outputs there
 #   BENCH_BASELINE=build folder of an earlier version (configured with -DKELVARN_BENCH=ON, its
-#     kelvarn and start_phases built): measured beside this one, start, memory, idle and phases
+#     kelvarn and start_phases built; BENCH_BASELINE_COMMIT names its commit where its source
+#     is no git checkout): measured beside this one, start, memory, idle and phases
 #   BENCH_ONLY_START=1 measures the start, memory, idle, first frames, switches and phases only
 #   BENCH_DISPLAY=N runs the X server on display :N rather than the first free one
 set -euo pipefail
@@ -103,7 +104,14 @@ if [[ -n "$baseline" ]]; then
         || { echo "run-all.sh: $baseline has no src/kelvarn and bench/start/start_phases" >&2; exit 2; }
     before=(--baseline "$baseline/src/kelvarn")
     source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$baseline/CMakeCache.txt")
-    echo "@ before.commit $(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)" >>"$out/fonts.txt"
+    # Only the baseline's own checkout names its commit: a source tree without one (an export)
+    # would otherwise be taken for the checkout around it. BENCH_BASELINE_COMMIT names it then.
+    if [[ -e "$source/.git" ]]; then
+        before_commit=$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)
+    else
+        before_commit=${BENCH_BASELINE_COMMIT:-unknown}
+    fi
+    echo "@ before.commit $before_commit" >>"$out/fonts.txt"
 fi
 
 # The figures that suffer most from a busy machine come first, before anything of ours loads it.
