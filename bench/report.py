@@ -130,6 +130,36 @@ def main():
         if floor:
             row(f"Start against the bare floor, {fonts} font set (ms)", fmt(game), fmt(floor),
                 f"{fmt(game / floor, 2)} ×", "—", "—")
+        # The first complete frame (damage watch): the last drawing up to a second after the map.
+        spread_of = lambda what, who: (f"{fmt(number(v, f'{what}.{fonts}.{who}.median'))} (min "
+                                       f"{fmt(number(v, f'{what}.{fonts}.{who}.min'))}, max "
+                                       f"{fmt(number(v, f'{what}.{fonts}.{who}.max'))})")
+        frame, frame_label = number(v, f"frame.{fonts}.game.median"), number(v, f"frame.{fonts}.floor_label.median")
+        if frame and frame_label:
+            mapped = number(v, f"frame.{fonts}.game.map_median")
+            mapped_label = number(v, f"frame.{fonts}.floor_label.map_median")
+            ratio = frame / frame_label
+            row(f"First complete frame, {fonts} font set (last drawing up to 1 s after the map; median of {runs}, ms; "
+                f"the map beside it)", spread_of("frame", "game") + f"; mapped {fmt(mapped)}",
+                spread_of("frame", "floor_label") + f" with one label; mapped {fmt(mapped_label)}",
+                f"{fmt(ratio, 2)} ×", "≤ 1.10 × floor with a label", verdict(ratio <= 1.10))
+            frame_before = number(v, f"frame.{fonts}.before.median")
+            if frame_before:
+                row(f"First complete frame before these changes ({before_commit}), {fonts} font set (ms)",
+                    spread_of("frame", "before") + f"; mapped {fmt(number(v, f'frame.{fonts}.before.map_median'))}",
+                    fmt(frame_label), f"{fmt(frame_before / frame_label, 2)} ×", "—", "—")
+        switch, switch_floor = number(v, f"switch.{fonts}.game.median"), number(v, f"switch.{fonts}.floor_switch.median")
+        if switch and switch_floor:
+            ratio = switch / switch_floor
+            row(f"Welcome Ok → board, painted, {fonts} font set (click to the board's first complete frame; "
+                f"median of {runs}, ms)", spread_of("switch", "game"),
+                spread_of("switch", "floor_switch") + " building its next window on the click",
+                f"{fmt(ratio, 2)} ×", "≤ 1.05 × that floor", verdict(ratio <= 1.05))
+            switch_before = number(v, f"switch.{fonts}.before.median")
+            if switch_before:
+                row(f"Welcome Ok → board before these changes ({before_commit}), {fonts} font set (ms)",
+                    spread_of("switch", "before"), fmt(switch_floor), f"{fmt(switch_before / switch_floor, 2)} ×",
+                    "—", "—")
         game_kib, label_kib = number(v, f"rss.{fonts}.game.kib"), number(v, f"rss.{fonts}.floor_label.kib")
         diff = (game_kib - label_kib) / 1024 if game_kib and label_kib else None
         row(f"Resident memory 2 s after start, {fonts} font set (VmRSS, MiB, median of 3)",

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every benchmark in one run, the game side by side with the floor (bench/floor), on an X server
 # of its own (Xvfb with openbox on a free display, both ended at the end), printing one markdown
-# table. Takes about 7½ minutes; `make bench` builds everything and runs it.
+# table. Takes about 15 minutes; `make bench` builds everything and runs it.
 #
 #   bench/run-all.sh [build folder = build-bench]
 #
@@ -14,8 +14,10 @@
 #   BENCH_THROWS=16 throws on the window   BENCH_FAIR_THROWS=1000000   BENCH_MONKEY_EVENTS=1000000
 #   BENCH_OUT=folder keeps the raw outputs there
 #   BENCH_BASELINE=build folder of an earlier version (configured with -DKELVARN_BENCH=ON, its
-#     kelvarn and start_phases built): measured beside this one, start, memory, idle and phases
-#   BENCH_ONLY_START=1 measures the start, memory, idle and phases only
+#     kelvarn and start_phases built; BENCH_BASELINE_COMMIT names its commit where its source
+#     is no git checkout): measured beside this one, start, memory, idle and phases
+#   BENCH_ONLY_START=1 measures the start, memory, idle, first frames, switches and phases only
+#   BENCH_DISPLAY=N runs the X server on display :N rather than the first free one
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,6 +39,7 @@ bin() {
 game=$(bin src/kelvarn)
 floor=$(bin bench/floor/floor)
 mapwait=$(bin bench/desktop/mapwait)
+damagewatch=$(bin bench/desktop/damagewatch)
 board_bench=$(bin bench/board/board_bench)
 dice_cadence=$(bin bench/dice/dice_cadence)
 dice_fairness=$(bin bench/dice/dice_fairness)
@@ -63,8 +66,15 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # An X server on the first free display, and a real window manager on it.
 step "Xvfb and openbox"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+if [[ -n "${BENCH_DISPLAY:-}" ]]; then
+    Xvfb ":$BENCH_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X$BENCH_DISPLAY" ]] && break; sleep 0.1; done
+    echo "$BENCH_DISPLAY" >"$work/display"
+else
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+fi
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || { echo "run-all.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -94,12 +104,19 @@ if [[ -n "$baseline" ]]; then
         || { echo "run-all.sh: $baseline has no src/kelvarn and bench/start/start_phases" >&2; exit 2; }
     before=(--baseline "$baseline/src/kelvarn")
     source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$baseline/CMakeCache.txt")
-    echo "@ before.commit $(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)" >>"$out/fonts.txt"
+    # Only the baseline's own checkout names its commit: a source tree without one (an export)
+    # would otherwise be taken for the checkout around it. BENCH_BASELINE_COMMIT names it then.
+    if [[ -e "$source/.git" ]]; then
+        before_commit=$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)
+    else
+        before_commit=${BENCH_BASELINE_COMMIT:-unknown}
+    fi
+    echo "@ before.commit $before_commit" >>"$out/fonts.txt"
 fi
 
 # The figures that suffer most from a busy machine come first, before anything of ours loads it.
 step "start, memory and idle: game and floor, $runs start runs each per font set, $idle s idle"
-python3 "$here/desktop/measure.py" --mapwait "$mapwait" --floor "$floor" --game "$game" "${before[@]}" \
+python3 "$here/desktop/measure.py" --mapwait "$mapwait" --damagewatch "$damagewatch" --floor "$floor" --game "$game" "${before[@]}" \
     --fonts "small=$build/bench-fonts/small.conf" --fonts "full=$build/bench-fonts/full.conf" \
     --runs "$runs" --idle "$idle" >"$out/desktop.txt"
 

@@ -1,10 +1,10 @@
 #include "art/errorbox.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "art/warmup.h"
 #include "commandline.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
+#include "core/runtimefolder.h"
 #include "scoreboard/scoreboard.h"
 #include "windows/navigator.h"
 
@@ -94,6 +94,7 @@ int main(int argc, char* argv[])
         return status;
     chooseWindowSystem();
     startNoBus();
+    kelvarn::nameRuntimeFolder();
     toolkitHandler = qInstallMessageHandler(duringStart);
     QApplication app(argc, argv);
     displayOpened();
@@ -123,8 +124,8 @@ int main(int argc, char* argv[])
     QObject::connect(&navigator, &kelvarn::Navigator::endRequested, &app, [] { QCoreApplication::exit(0); },
         Qt::DirectConnection);
     navigator.start();
-    // Each window paints its pictures as it is built; the faces of the windows still to come are
-    // loaded once the welcome window is on the screen, so that opening one loads no font.
-    kelvarn::art::loadFontsAfterFirstPaint(navigator.visibleWindow());
+    // Each window paints its pictures as it is built; the faces of the windows still to come and
+    // the board are made ready once the welcome window's first frame is whole on the screen.
+    navigator.prepareAhead();
     return QApplication::exec();
 }

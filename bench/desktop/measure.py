@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """Start, memory and idle figures of the game beside the floor, on the X display in $DISPLAY.
 
-  measure.py --mapwait PATH --floor PATH --game PATH [--baseline PATH] [--runs 15] [--idle 10]
-             [--fonts NAME=FONTCONFIG_FILE ...]
+  measure.py --mapwait PATH --damagewatch PATH --floor PATH --game PATH [--baseline PATH]
+             [--runs 15] [--idle 10] [--fonts NAME=FONTCONFIG_FILE ...]
 
 Start: milliseconds from exec to the first window mapped (mapwait spawn), floor and game in
 turn (and the floor with one text label, the reference, and the game as it was before, if
 --baseline names it), one unmeasured warm-up run each, median of --runs; once for each font
 set (--fonts, in the order given; without it the machine's own fonts, named "system").
+First complete frame: with damagewatch, the map and the last drawing into the window up to a
+second after it (the pixels the window still shows a second later: the welcome window with
+its focus ring and text cursor), game, floor with a label and the game as it was, in turn,
+median of --runs, for each font set. The switch from the welcome window to the board: the
+game's welcome window left a moment to get ready, "4" typed, the pointer on the Ok; then from
+the click to the board's first complete frame, against `floor --switch`, whose Ok builds its
+next window on the click; median of --runs, for each font set.
 Memory: VmRSS 2 s after the exec, median of three runs each, for each font set. Idle (with the
 first font set): CPU time and context switches (wake-ups) of all threads over --idle seconds at
 rest, on the floor's window, on the game's welcome window and on the board between turns
@@ -38,6 +45,49 @@ def spawn_ms(mapwait, program, env=None):
     out = subprocess.run([mapwait, "--timeout", "30", "spawn", *program], check=True,
                          capture_output=True, text=True, env=env).stdout
     return float(out.strip())
+
+
+def damage_ms(damagewatch, arguments, env=None):
+    out = subprocess.run([damagewatch, "--timeout", "30", *arguments], check=True, capture_output=True, text=True,
+                         env=env).stdout
+    fields = dict(line.split(None, 1) for line in out.splitlines() if " " in line)
+    return float(fields["map"]), float(fields["frame"])
+
+
+WELCOME_SIZE = "323x283"
+BOARD_SIZE = "385x532"
+WELCOME_OK = (104 + 64, 232 + 20)  # the middle of the Ok button, from the window's corner
+# Time for the welcome window to get ready after its map, before the player's first key.
+READY_S = 1.5
+
+
+def window_corner(pid, size, env):
+    """The top-left corner of the process's visible window of that size, on the root."""
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True,
+                         text=True, env=env).stdout.split()
+    for window in ids:
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True,
+                               text=True, env=env).stdout
+        values = dict(line.split("=", 1) for line in shell.splitlines() if "=" in line)
+        if f"{values.get('WIDTH')}x{values.get('HEIGHT')}" == size:
+            return int(values["X"]), int(values["Y"])
+    raise RuntimeError(f"no visible {size} window of process {pid}")
+
+
+def switch_ms(mapwait, damagewatch, program, env):
+    """From the click on the welcome window's Ok to the board's first complete frame."""
+    process, _ = start_program(program, env)
+    try:
+        wait_mapped(mapwait, process.pid, WELCOME_SIZE)
+        time.sleep(READY_S)
+        x, y = window_corner(process.pid, WELCOME_SIZE, env)
+        subprocess.run(["xdotool", "type", "--delay", "30", "4"], check=True, env=env)
+        subprocess.run(["xdotool", "mousemove", str(x + WELCOME_OK[0]), str(y + WELCOME_OK[1])], check=True, env=env)
+        time.sleep(0.2)
+        return damage_ms(damagewatch, ["--size", BOARD_SIZE, "pid", str(process.pid), "--", "xdotool", "click", "1"],
+                         env)
+    finally:
+        stop_program(process)
 
 
 def wait_mapped(mapwait, pid, size=None, timeout=30):
@@ -123,6 +173,7 @@ def xdotool(*arguments):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mapwait", required=True)
+    parser.add_argument("--damagewatch", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--game", required=True)
     parser.add_argument("--runs", type=int, default=15)
@@ -158,6 +209,39 @@ def main():
             result(f"start.{fonts}.{name}.median", f"{statistics.median(values):.2f}")
             result(f"start.{fonts}.{name}.min", f"{min(values):.2f}")
             result(f"start.{fonts}.{name}.max", f"{max(values):.2f}")
+
+        # The first complete frame, watched through the X Damage extension, by turns as above.
+        frames = {name: [] for name in references if name != "floor"}
+        maps = {name: [] for name in frames}
+        for run in range(options.runs + 1):
+            for name in frames:
+                mapped, frame = damage_ms(options.damagewatch, ["spawn", *references[name]], env)
+                if run > 0:
+                    frames[name].append(frame)
+                    maps[name].append(mapped)
+                time.sleep(0.2)
+        for name, values in frames.items():
+            log(f"first complete frame {fonts} {name}: median {statistics.median(values):.1f} ms of {values}")
+            result(f"frame.{fonts}.{name}.median", f"{statistics.median(values):.2f}")
+            result(f"frame.{fonts}.{name}.min", f"{min(values):.2f}")
+            result(f"frame.{fonts}.{name}.max", f"{max(values):.2f}")
+            result(f"frame.{fonts}.{name}.map_median", f"{statistics.median(maps[name]):.2f}")
+
+        # The welcome window's Ok to the board, painted, against a floor that builds its next
+        # window on the click.
+        switchers = {name: program for name, program in references.items() if name in ("game", "before")}
+        switchers["floor_switch"] = [options.floor, "--switch"]
+        switches = {name: [] for name in switchers}
+        for run in range(options.runs + 1):
+            for name, program in switchers.items():
+                _, frame = switch_ms(options.mapwait, options.damagewatch, program, env)
+                if run > 0:
+                    switches[name].append(frame)
+        for name, values in switches.items():
+            log(f"switch {fonts} {name}: median {statistics.median(values):.1f} ms of {values}")
+            result(f"switch.{fonts}.{name}.median", f"{statistics.median(values):.2f}")
+            result(f"switch.{fonts}.{name}.min", f"{min(values):.2f}")
+            result(f"switch.{fonts}.{name}.max", f"{max(values):.2f}")
 
         # Resident memory 2 s after the start.
         rss = {name: [] for name in references}

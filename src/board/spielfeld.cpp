@@ -89,7 +89,7 @@ QString dieSlotName(int slot, int face)
 
 } // namespace
 
-Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings)
+Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings, Load load)
     : GameWindow(QStringLiteral("Spielfeld"), QStringLiteral("   "), QSize(385, 532))
     , m_board(scoreboard, clock, random)
 {
@@ -139,6 +139,15 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     connect(&m_board, &Board::changed, this, &Spielfeld::showState);
     connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
 
+    if (load == Load::AtCreation)
+        this->load();
+}
+
+void Spielfeld::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
     m_board.newGame();
     showState();
 }
@@ -150,6 +159,8 @@ void Spielfeld::enableAusgefuehrt()
 
 void Spielfeld::showEvent(QShowEvent* event)
 {
+    // A board built ahead starts its game at its first showing at the latest.
+    load();
     GameWindow::showEvent(event);
     // Back on the board, the keys work where the turn goes on.
     for (QPushButton* button : m_buttons) {

@@ -30,9 +30,18 @@ struct SpielfeldTimings {
 class Spielfeld final : public art::GameWindow {
     Q_OBJECT
 public:
-    // Creating the board window loads it: the one game of this run starts here.
+    // When the board's load handler runs, starting the one game of this run: as the window is
+    // created, or only when `load()` is called, for a board built ahead, hidden, while the
+    // number of players is still being typed.
+    enum class Load { AtCreation, Later };
     using Timings = SpielfeldTimings;
-    Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {});
+    Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {},
+        Load load = Load::AtCreation);
+
+    // Runs the load handler if it has not run yet: reads the count of players, chooses the first
+    // player and announces them. Call before the board is first shown.
+    void load();
+    bool loaded() const { return m_loaded; }
 
     Board& board() { return m_board; }
     const Board& board() const { return m_board; }
@@ -71,6 +80,7 @@ private:
     std::array<const art::PictureView*, 7> m_store {};
     std::array<art::PictureView*, 5> m_icons {};
     art::TextLabel* m_aktion = nullptr;
+    bool m_loaded = false;
 };
 
 } // namespace kelvarn

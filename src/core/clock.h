@@ -18,8 +18,11 @@ public:
 
 class SystemClock final : public Clock {
 public:
+    // From the system's UTC clock and the time zone's offset, which is read once per run.
     double secondsSinceMidnight() const override;
     std::int64_t monotonicMs() const override;
+    // The time of day at a moment given in milliseconds since 1970 (UTC), at that offset.
+    static double secondsSinceMidnight(std::int64_t msSinceEpoch, std::int64_t utcOffsetMs);
     static SystemClock& instance();
 };
 

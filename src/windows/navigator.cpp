@@ -1,6 +1,7 @@
 #include "windows/navigator.h"
 
 #include "art/inputgate.h"
+#include "art/warmup.h"
 #include "board/spielfeld.h"
 #include "drinktimer/bierometer.h"
 #include "scoreboard/eigenschaften.h"
@@ -72,6 +73,46 @@ void Navigator::start()
     connect(m_eigenschaften.get(), &Eigenschaften::okClicked, this, &Navigator::leaveStatistics);
 }
 
+void Navigator::prepareAhead()
+{
+    Wilkommen* welcome = m_wilkommen.get();
+    if (!isShown(welcome))
+        return;
+    // A valid Ok comes only after the count is typed: the board is built at the first key or
+    // click, not at rest, so that a welcome window left waiting holds no board in memory; and
+    // not before the faces are loaded, which come first.
+    art::afterFirstInput(welcome, [this] {
+        m_countTyped = true;
+        if (m_facesLoaded)
+            buildBoardAhead();
+    });
+    art::afterCompleteFrame(welcome, [this] {
+        art::loadFontsStepwise(this, [this] {
+            art::returnStartMemory();
+            m_facesLoaded = true;
+            if (m_countTyped)
+                buildBoardAhead();
+        });
+    });
+}
+
+void Navigator::buildBoardAhead()
+{
+    // Only while the count is still to be typed: after the Ok the board is there already.
+    if (m_spielfeld || m_boardAhead || !isShown(m_wilkommen.get()))
+        return;
+    Spielfeld::Timings timings;
+    timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
+    m_boardAhead = load<Spielfeld>(m_scoreboard, m_clock, m_random, timings, Spielfeld::Load::Later);
+    Spielfeld* board = m_boardAhead.get();
+    // What its first showing would do before it can be painted: the style's polish of every
+    // control, the native window, and the caches the first paint fills (the buttons' bevels, the
+    // glyphs of its faces). The pixels are thrown away; the Ok's paint draws the game's state.
+    board->ensurePolished();
+    board->winId();
+    board->grab();
+}
+
 std::array<art::GameWindow*, 6> Navigator::windows() const
 {
     return { m_wilkommen.get(), m_spielfeld.get(), m_eigenschaften.get(), m_bierometer.get(), m_strafe.get(),
@@ -100,14 +141,19 @@ void Navigator::watchClose(art::GameWindow* window)
 
 void Navigator::acceptPlayerCount()
 {
-    // The board's first showing creates it, and creating it starts the one game of this run
-    // with the count just written.
+    // The board's first showing loads it, and loading it starts the one game of this run with
+    // the count just written; a board built ahead is only loaded now.
     if (m_spielfeld || !isShown(m_wilkommen.get()))
         return;
-    Spielfeld::Timings timings;
-    timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
-    m_spielfeld = load<Spielfeld>(m_scoreboard, m_clock, m_random, timings);
+    if (m_boardAhead) {
+        m_spielfeld = std::move(m_boardAhead);
+    } else {
+        Spielfeld::Timings timings;
+        timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
+        m_spielfeld = load<Spielfeld>(m_scoreboard, m_clock, m_random, timings, Spielfeld::Load::Later);
+    }
     Spielfeld* board = m_spielfeld.get();
+    board->load();
     watchClose(board);
     connect(board, &Spielfeld::rulesRequested, this, [this] { openRules(m_spielfeld.get()); });
     connect(board, &Spielfeld::standingsRequested, this, &Navigator::openStatistics);

@@ -37,6 +37,14 @@ public:
     // Loads the welcome window (and with it the statistics window, hidden) and shows it.
     void start();
 
+    // Once the welcome window's first complete frame is out, on the event loop's idle moments:
+    // loads the faces of the windows still to come; then, at the player's first key or click
+    // there, builds the board, hidden, so that the Ok only starts its game and shows it. The
+    // game itself starts at the Ok, as ever.
+    void prepareAhead();
+    // The board built ahead and not yet shown (null before it is built and once it is the board).
+    const Spielfeld* boardBuiltAhead() const { return m_boardAhead.get(); }
+
     Scoreboard& scoreboard() { return m_scoreboard; }
 
     // The windows as they exist now; a window that is not loaded is null.
@@ -85,6 +93,7 @@ private:
         return Owned<Window>(new Window(std::forward<Args>(args)...), LetGo(this));
     }
 
+    void buildBoardAhead();
     void showWindow(art::GameWindow* window);
     void watchClose(art::GameWindow* window);
 
@@ -111,6 +120,11 @@ private:
     Owned<Bierometer> m_bierometer;
     Owned<Strafe> m_strafe;
     Owned<Regeln> m_regeln;
+    // Not a window of the game yet: built, hidden, its load handler not run; it becomes
+    // m_spielfeld at the valid Ok.
+    Owned<Spielfeld> m_boardAhead;
+    bool m_facesLoaded = false;
+    bool m_countTyped = false;
 };
 
 } // namespace kelvarn

@@ -5,6 +5,7 @@
 #include "art/warmup.h"
 #include "support/gamefixture.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace kelvarn;
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void initTestCase();
     void everyFaceIsLoadedAhead_data();
     void everyFaceIsLoadedAhead();
+    void workWaitsForTheCompleteFrame();
+    void facesLoadedStepwiseThenMore();
     void cleanupTestCase();
 
 private:
@@ -50,6 +53,63 @@ void TestWarmUp::everyFaceIsLoadedAhead()
     QFETCH(QWidget*, control);
     const QList<QFont> loaded = art::windowFonts();
     QVERIFY2(loaded.contains(control->font()), qPrintable(control->font().toString()));
+}
+
+// Counts a window's paints.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void TestWarmUp::workWaitsForTheCompleteFrame()
+{
+    QWidget window;
+    window.resize(120, 80);
+    auto* entry = new QLineEdit(&window);
+    entry->setFocus();
+    PaintCount count;
+    window.installEventFilter(&count);
+    struct {
+        int runs = 0;
+        bool active = false;
+        bool focused = false;
+        int paints = 0;
+    } seen;
+    art::afterCompleteFrame(&window, [&] {
+        ++seen.runs;
+        seen.active = window.isActiveWindow();
+        seen.focused = entry->hasFocus();
+        seen.paints = count.paints;
+    });
+    QCOMPARE(seen.runs, 0);
+    window.show();
+    window.activateWindow();
+    QTRY_COMPARE(seen.runs, 1);
+    // Painted with the focus in it: the frame the player sees, focus ring and cursor drawn.
+    QVERIFY(seen.active);
+    QVERIFY(seen.focused);
+    QVERIFY(seen.paints > 0);
+    // Once only, whatever is painted after.
+    window.update();
+    QTRY_VERIFY(count.paints > seen.paints);
+    QCOMPARE(seen.runs, 1);
+}
+
+void TestWarmUp::facesLoadedStepwiseThenMore()
+{
+    QObject context;
+    int runs = 0;
+    art::loadFontsStepwise(&context, [&] { ++runs; });
+    // One face per pass: nothing is loaded inside the call itself.
+    QCOMPARE(runs, 0);
+    QTRY_COMPARE(runs, 1);
 }
 
 void TestWarmUp::cleanupTestCase()

@@ -255,11 +255,13 @@ def session(display, binary, locale, label, probe_text, valid_text, state, trace
     return game
 
 
-def close_welcome(display, binary):
-    game = PlayedGame(display, binary, 'de_DE.UTF-8', 'de-close')
+def close_welcome(display, binary, trace_log):
+    # A session that names no runtime folder: the toolkit would make one under TMPDIR.
+    game = PlayedGame(display, binary, 'de_DE.UTF-8', 'de-close', (trace_log, TRACED), runtime_dir=False)
     game.wait_window('Wilkommen')
     display.key('alt+F4')
     game.wait_exit('Alt+F4 on the welcome window')
+    return game
 
 
 WRITE_FLAGS = ('O_WRONLY', 'O_RDWR', 'O_CREAT', 'O_TRUNC', 'O_APPEND')
@@ -268,7 +270,12 @@ CHANGING_CALLS = ('creat', 'truncate', 'rename', 'renameat', 'renameat2', 'link'
 # A new process starts with fork, vfork, or clone without CLONE_THREAD (what posix_spawn and
 # system use); a program runs with execve. Threads are clones with CLONE_THREAD.
 SPAWNING_CALLS = ('fork', 'vfork', 'clone', 'clone3', 'execve', 'execveat')
-TRACED = 'trace=' + ','.join(('open', 'openat', 'openat2') + CHANGING_CALLS + SPAWNING_CALLS)
+# Looking at a file's attributes: counted for the time zone file only.
+STAT_CALLS = ('stat', 'lstat', 'newfstatat', 'statx')
+TRACED = 'trace=' + ','.join(('open', 'openat', 'openat2') + CHANGING_CALLS + SPAWNING_CALLS + STAT_CALLS)
+# The time zone is read once per run, not per die tick: a few looks at the file at start (the
+# toolkit's own included), however many throws a session makes (a throw is about 45 ticks).
+TIME_ZONE_READS_MAX = 8
 
 
 def check_trace(trace_log, game, binary):
@@ -277,7 +284,7 @@ def check_trace(trace_log, game, binary):
     with open(trace_log, errors='replace') as f:
         lines = f.read().splitlines()
     violations = []
-    opens = clones = 0
+    opens = clones = zone_reads = 0
     programs = []
     for line in lines:
         call = re.match(r'^\d+\s+(\w+)\((.*)', line)
@@ -297,6 +304,9 @@ def check_trace(trace_log, game, binary):
             if 'CLONE_THREAD' not in rest:
                 violations.append(line)
             continue
+        if name in STAT_CALLS:
+            zone_reads += path == '/etc/localtime' or path.startswith('/usr/share/zoneinfo')
+            continue
         if path.startswith('/dev/'):
             continue
         if name in ('open', 'openat', 'openat2'):
@@ -305,6 +315,8 @@ def check_trace(trace_log, game, binary):
                 violations.append(line)
         elif name in CHANGING_CALLS:
             # Qt makes sure its runtime directory exists by creating it; it is there already.
+            # (Where the session names none, it would make one under TMPDIR: that is caught here
+            # and by the folders left over below.)
             if name.startswith('mkdir') and line.endswith('EEXIST (File exists)'):
                 continue
             violations.append(line)
@@ -315,14 +327,19 @@ def check_trace(trace_log, game, binary):
         raise Failure(f'the trace {trace_log} does not begin with the game\'s own execve: {programs[:1]}')
     violations += programs[1:]
     leftovers = []
-    for directory in (game.home, game.runtime):
+    for directory in filter(None, (game.home, game.runtime, game.tmp)):
         for root, dirs, files in os.walk(directory):
             leftovers += [os.path.join(root, name) for name in dirs + files]
     if violations or leftovers:
         raise Failure('the game wrote to the file system or started a process:\n  '
                       + '\n  '.join(violations + leftovers))
+    if zone_reads > TIME_ZONE_READS_MAX:
+        raise Failure(f'the game looked at the time zone file {zone_reads} times (at most '
+                      f'{TIME_ZONE_READS_MAX}): it reads the local time afresh, as on every die tick')
+    folders = 'HOME and XDG_RUNTIME_DIR' if game.runtime else 'HOME and TMPDIR, with no XDG_RUNTIME_DIR,'
     log(f'strace: {opens} opens, none for writing, nothing created, renamed or removed; '
-        f'{clones} clones, all threads, no other program run; HOME and XDG_RUNTIME_DIR stayed empty')
+        f'{clones} clones, all threads, no other program run; {folders} stayed empty; '
+        f'{zone_reads} looks at the time zone file')
 
 
 def main():
@@ -356,7 +373,8 @@ def main():
         # throws and Ok; the window manager's close request ends the game.
         state['throw_limit'] = THROWS_FOR_A_DRINK
         session(display, binary, 'en_US.UTF-8', 'en', '2,5', '4', state, end_by_close=True, keyboard=True)
-        close_welcome(display, binary)
+        close_trace_log = os.path.join(outdir, 'strace-de-close.log')
+        check_trace(close_trace_log, close_welcome(display, binary, close_trace_log), binary)
         if state['drinks']:
             log(f'drink timer covered ({state["drinks"]} drink(s) timed in {state["throws"]} throws)')
         else:

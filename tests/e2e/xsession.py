@@ -491,20 +491,27 @@ class Display:
 # --- the game ----------------------------------------------------------------------------------
 
 class Game:
-    def __init__(self, display, binary, locale, label, trace=None):
-        """trace: (log path, strace's -e argument) to run the game under strace."""
+    def __init__(self, display, binary, locale, label, trace=None, runtime_dir=True):
+        """trace: (log path, strace's -e argument) to run the game under strace. runtime_dir:
+        False starts it as a session without XDG_RUNTIME_DIR does, with a temporary folder
+        (TMPDIR) of its own, which stays empty as the home folder does."""
         self.display = display
         self.label = label
         self.home = tempfile.mkdtemp(prefix='home-', dir=display.workdir)
-        # Qt makes a runtime directory in /tmp when none is given; a fresh one keeps the toolkit
-        # from writing and lets the trace speak about the game alone.
-        self.runtime = tempfile.mkdtemp(prefix='runtime-', dir=display.workdir)
-        os.chmod(self.runtime, 0o700)
+        # A fresh runtime directory lets the trace speak about the game alone.
+        self.runtime = tempfile.mkdtemp(prefix='runtime-', dir=display.workdir) if runtime_dir else None
+        self.tmp = None if runtime_dir else tempfile.mkdtemp(prefix='tmp-', dir=display.workdir)
         env = display.env()
         # Without a session bus libdbus would launch one (dbus-launch), which writes its address
         # into HOME and outlives the game; a bus address that leads nowhere stops it.
-        env.update(LANG=locale, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+        env.update(LANG=locale, HOME=self.home,
                    DBUS_SESSION_BUS_ADDRESS='unix:path=' + os.path.join(display.workdir, 'no-session-bus'))
+        if self.runtime:
+            os.chmod(self.runtime, 0o700)
+            env['XDG_RUNTIME_DIR'] = self.runtime
+        else:
+            env.pop('XDG_RUNTIME_DIR', None)
+            env['TMPDIR'] = self.tmp
         if display.wayland_socket:
             # A Wayland session as a desktop gives it: the compositor's socket beside DISPLAY.
             env.update(WAYLAND_DISPLAY=display.wayland_socket, XDG_SESSION_TYPE='wayland')
