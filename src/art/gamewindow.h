@@ -35,6 +35,11 @@ public:
     [[nodiscard]] int putBacks() const { return m_putBacksTotal; }
     [[nodiscard]] bool puttingBack() const { return m_putBack.isActive(); }
 
+    // Whether assistive technology may have met the window's controls yet: it has once control
+    // went back to the event loop after the window was built, since a screen reader's questions
+    // are answered between handlers only.
+    [[nodiscard]] bool metByAssistiveTechnology() const { return m_metWhileHidden; }
+
 Q_SIGNALS:
     // Somebody outside the game (the window manager, Alt+F4) asked the window to close.
     void closeRequested();
@@ -66,6 +71,7 @@ private:
     int m_putBacksInBurst { 0 };
     int m_putBacksTotal { 0 };
     bool m_unmappedByOthers { false };
+    bool m_metWhileHidden { false };
 };
 
 } // namespace kelvarn::art

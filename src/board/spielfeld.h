@@ -54,6 +54,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void clickMessen();
@@ -71,6 +72,7 @@ private:
     std::array<const art::PictureView*, 7> m_store {};
     std::array<art::PictureView*, 5> m_icons {};
     art::TextLabel* m_aktion = nullptr;
+    bool m_announceOnActivation = false;
 };
 
 } // namespace kelvarn
