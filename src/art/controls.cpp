@@ -671,20 +671,22 @@ void TextLabel::announce()
 
 void TextLabel::setKey(const QKeySequence& key)
 {
-    if (!m_key.isEmpty())
-        window()->removeEventFilter(this);
     m_key = key;
     m_keyDown = false;
-    // The key reaches the window when the control with the focus has no use for it.
+    // Seen before the control with the focus: the text box takes every key it is let go of.
     if (!m_key.isEmpty())
-        window()->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool TextLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != window() || m_key.isEmpty())
-        return QLabel::eventFilter(watched, event);
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QLabel::eventFilter(watched, event);
+    // Keys for a control on this label's window only.
+    const auto* target = qobject_cast<const QWidget*>(watched);
+    if (m_key.isEmpty() || !target || target->window() != window())
         return QLabel::eventFilter(watched, event);
     const auto* keyEvent = static_cast<const QKeyEvent*>(event);
     const QKeyCombination wanted = m_key[0];
@@ -695,12 +697,14 @@ bool TextLabel::eventFilter(QObject* watched, QEvent* event)
             return QLabel::eventFilter(watched, event);
         if (!keyEvent->isAutoRepeat())
             m_keyDown = true;
+        event->accept();
         return true;
     }
     // It acts when it is let go, as Space on a button does: by then a screen reader has been told
     // of the key, before the move opens a window and tells it of a whole new one.
     if (keyEvent->isAutoRepeat() || !std::exchange(m_keyDown, false))
         return QLabel::eventFilter(watched, event);
+    event->accept();
     click();
     return true;
 }
