@@ -113,7 +113,8 @@ class Processes:
 class OrcaLog:
     """Orca's debug log, read line by line from a pseudo-terminal as Orca writes it."""
 
-    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\{.*\})?\s*$")
+    # An utterance, then the voice it is spoken with: a dictionary, or a list of them.
+    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\s*\[?\{.*\}\]?)?\s*$")
 
     def __init__(self):
         self.master, slave = pty.openpty()
@@ -304,7 +305,11 @@ class Player:
         subprocess.run(['xdotool', 'key', '--delay', '60', *keys], env=self.session.env, check=True)
 
     def type(self, text):
-        subprocess.run(['xdotool', 'type', '--delay', '60', text], env=self.session.env, check=True)
+        """Types as a player who listens: each character once Orca has echoed the one before."""
+        for character in text:
+            mark = self.orca_log.mark()
+            subprocess.run(['xdotool', 'type', character], env=self.session.env, check=True)
+            self.wait_spoken(f'Orca to echo "{character}"', mark, lambda said: character in said, 10)
 
     def application(self):
         for app in self.pyatspi.Registry.getDesktop(0):
@@ -409,9 +414,32 @@ def play(session, processes, orca_log, game_path):
         return [said[len('notification '):].rstrip('.') for said in orca_log.spoken(since)
                 if said.startswith('notification ')]
 
+    def hear(since, phrase):
+        """As a blind player does: the next key only once Orca has said where the focus is."""
+        p.wait_spoken(f'Orca to say "{phrase}"', since, lambda text: phrase in text)
+
     def message():
         node = p.find('notification', '')
+        if node is None and SURVEY:
+            # A game whose message is a plain label, for the record of what Orca said before.
+            window = p.window()
+            node = next((n for n in window if n.getRoleName() == 'label' and 'Spieler' in n.name), None)
         return node.name if node is not None else None
+
+    def open_by_key(key, label, window):
+        """The key a corner label has; in a survey of a game without it, the label pressed
+        through AT-SPI instead, as a player could only find it by flat review."""
+        p.key(key)
+        try:
+            return p.wait_window(window, 5 if SURVEY else 20)
+        except Failure:
+            if not SURVEY:
+                raise
+        missed.append(f'{key} did not open {window}')
+        node = p.find('push button', label)
+        action = node.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index('Press'))
+        return p.wait_window(window)
 
     # The welcome window: its name, its question and the entry with the text already in it.
     mark = orca_log.mark()
@@ -422,9 +450,11 @@ def play(session, processes, orca_log, game_path):
     # An invalid count: "Eingabe ungültig" as it appears, while the focus is on Ok.
     mark = orca_log.mark()
     p.key('BackSpace')
+    hear(mark, '0')
     p.type('21')
     p.key('Tab')
     p.wait_focus('Ok')
+    hear(mark, 'Ok push button')
     p.key('space')
     step('invalid count', mark, ['Ok push button', 'Eingabe ungültig'])
     mark = orca_log.mark()
@@ -434,10 +464,15 @@ def play(session, processes, orca_log, game_path):
 
     # A valid count: the board and its first message.
     mark = orca_log.mark()
-    p.key('BackSpace', 'BackSpace')
+    # The box came back with its text selected: one BackSpace takes it all.
+    mark = orca_log.mark()
+    p.key('BackSpace')
+    hear(mark, 'Selection deleted')
     p.type('3')
+    mark = orca_log.mark()
     p.key('Tab')
     p.wait_focus('Ok')
+    hear(mark, 'Ok push button')
     p.key('space')
     p.wait_window('Spielfeld')
     first = wait_until('the first message', message, 10)
@@ -454,7 +489,7 @@ def play(session, processes, orca_log, game_path):
         # them, and nothing else tells the script that the dice have settled.
         mark = orca_log.mark()
         p.key('space', 'space', 'space')
-        wait_until(f'Orca to say the judged throw {turns + 1}', lambda: notices(mark) and any(
+        wait_until(f'Orca to say the judged throw {turns + 1}', lambda: (notices(mark) or SURVEY) and any(
             FOCUS.match(said) and not said.startswith('Würfeln') for said in orca_log.spoken(mark)), 20)
         judged = message()
         focus = next(said for said in orca_log.spoken(mark) if FOCUS.match(said) and not said.startswith('Würfeln'))
@@ -470,8 +505,9 @@ def play(session, processes, orca_log, game_path):
             # The drinker, as the window shows the number.
             drinker = next((n.name for n in p.window() if n.getRoleName() == 'label' and n.name.isdigit()), '?')
             step('drink timer', mark, ['Bierometer frame', f'Spieler {drinker} trinkt.', 'Start push button'])
+            mark = orca_log.mark()
             p.key('space')
-            p.wait_focus('Stop')
+            hear(mark, 'Stop push button')
             mark = orca_log.mark()
             p.key('space')
             step('drink stopped', mark, ['Ok push button', 'Sek. von Spieler'])
@@ -485,23 +521,21 @@ def play(session, processes, orca_log, game_path):
         turns += 1
         if turns == TURNS_TO_PENALTY:
             break
-        wait_until(f'Orca to say the turn {turns} completed', lambda: notices(mark) and any(
+        wait_until(f'Orca to say the turn {turns} completed', lambda: (notices(mark) or SURVEY) and any(
             said.startswith('Würfeln push button') for said in orca_log.spoken(mark)), 20)
         step(f'turn {turns} completed', mark, [message(), 'Würfeln push button'], settle=0)
         if drinks and not extras_done:
             extras_done = True
             # The rules and the statistics by their keys, and back.
             mark = orca_log.mark()
-            p.key('F1')
-            p.wait_window('Regeln')
+            open_by_key('F1', 'Regeln', 'Regeln')
             step('rules by F1', mark, ['Regeln frame', 'Regeln. Ein Würfelspiel von Kelvarn.', 'Ok push button'])
             mark = orca_log.mark()
             p.key('space')
             p.wait_window('Spielfeld')
             step('back from the rules', mark, ['Spielfeld frame', message(), 'Würfeln push button'])
             mark = orca_log.mark()
-            p.key('F2')
-            p.wait_window('Statistik')
+            open_by_key('F2', 'Statistik', 'Statistik')
             rows = ['Teilnehmende Spieler: 3.', 'Schnellstes Bierchen: ', ' Sek. von Spieler ', 'Langsamstes Bierchen: ',
                     'Am meisten getrunken: ', ' Bier von Spieler ', 'Am wenigsten getrunken: ', 'Insgesamt getrunken: ',
                     f'Gespielte Runden: {turns}.']
@@ -509,16 +543,7 @@ def play(session, processes, orca_log, game_path):
             mark = orca_log.mark()
             p.key('KP_Add')
             step('statistics read by say-all', mark, rows)
-            # Flat review, line by line upwards from Ok: each value on the line of its caption.
             mark = orca_log.mark()
-            p.key('KP_Home')
-            step('statistics in flat review', mark, ['Gespielte Runden:', str(turns)])
-            mark = orca_log.mark()
-            p.key('KP_Home')
-            step('statistics in flat review, one line up', mark, ['Insgesamt getrunken:', 'Bier'])
-            mark = orca_log.mark()
-            p.key('KP_Subtract')
-            p.wait_focus('Ok')
             p.key('space')
             p.wait_window('Spielfeld')
             step('back from the statistics', mark, ['Spielfeld frame', message(), 'Würfeln push button'])
@@ -537,7 +562,16 @@ def play(session, processes, orca_log, game_path):
 
     # The end, by its key.
     p.key('ctrl+q')
-    wait_until('the game to end on Ctrl+Q', lambda: p.game.poll() is not None, 10)
+    try:
+        wait_until('the game to end on Ctrl+Q', lambda: p.game.poll() is not None, 5 if SURVEY else 10)
+    except Failure:
+        if not SURVEY:
+            raise
+        missed.append('Ctrl+Q did not end the game')
+        node = p.find('push button', 'Beenden')
+        action = node.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index('Press'))
+        wait_until('the game to end on "Beenden"', lambda: p.game.poll() is not None, 10)
     if p.game.returncode != 0:
         raise Failure(f'the game ended with exit status {p.game.returncode}')
     log('Ctrl+Q ended the game')

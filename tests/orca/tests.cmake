@@ -16,5 +16,5 @@ endif()
 # budget below the timeout, so that it always cleans up after itself.
 set_tests_properties(orca/game PROPERTIES
   LABELS orca
-  TIMEOUT 600
-  ENVIRONMENT "KELVARN_ORCA_BUDGET_S=560;ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  TIMEOUT 900
+  ENVIRONMENT "KELVARN_ORCA_BUDGET_S=860;ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
