@@ -607,6 +607,12 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     game_path = os.path.abspath(args[0])
+    # CTest ends a test that overruns with a signal: the session is cleaned up then too, since
+    # every process of it runs in a process group of its own that the signal does not reach.
+    def interrupted(number, _frame):
+        raise Failure(f'interrupted by signal {number}')
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, interrupted)
     processes = Processes()
     workdir = tempfile.mkdtemp(prefix='kelvarn-orca-')
     orca_log = None
