@@ -379,7 +379,9 @@ class Player:
             return all(phrase in text for phrase in expected)
         try:
             said = self.wait_spoken(f'Orca to say {expected}', since, heard, timeout)
-        except Failure:
+        except Failure as failure:
+            if str(failure).startswith('interrupted'):
+                raise
             said = self.orca_log.spoken(since)
             log(f'{name}: Orca said {said!r}')
             self.steps.append((name, said, False))
@@ -405,7 +407,7 @@ def play(session, processes, orca_log, game_path):
         try:
             return p.step(name, since, expected, timeout, settle)
         except Failure as failure:
-            if not SURVEY:
+            if not SURVEY or str(failure).startswith('interrupted'):
                 raise
             missed.append(str(failure))
             return orca_log.spoken(since)
