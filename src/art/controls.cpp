@@ -264,12 +264,142 @@ public:
         return state;
     }
 
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction() && isClickable() && !label()->key().isEmpty())
+            return { label()->key().toString(QKeySequence::PortableText) };
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
 private:
+    QAccessible::Role ownRole() const override
+    {
+        return label()->isNotice() ? QAccessible::Notification : QAccessible::StaticText;
+    }
+
     TextLabel* label() const { return static_cast<TextLabel*>(widget()); }
+};
+
+// The one-line text box as assistive technology reads it. The toolkit's own reading of a line
+// edit gives the attributes of every character as a run of no length (from the offset asked for
+// to the same offset); a screen reader that splits the line into runs to speak it then finds no
+// run with text in it, and says nothing of what is in the box when the box gets the focus.
+// Here the whole text is one run, as it is: the box has one font and no language of its own.
+class TextBoxAccessible final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxAccessible(TextBox* box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return box()->isReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return box()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    void setText(QAccessible::Text kind, const QString& text) override
+    {
+        if (kind == QAccessible::Value)
+            box()->setText(text);
+        else
+            QAccessibleWidget::setText(kind, text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !box()->isReadOnly();
+        state.readOnly = box()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !box()->hasSelectedText())
+            return;
+        *startOffset = box()->selectionStart();
+        *endOffset = box()->selectionEnd();
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            box()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex != 0)
+            return;
+        const int start = clamped(startOffset);
+        box()->setSelection(start, clamped(endOffset) - start);
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(clamped(position)); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const int start = clamped(startOffset);
+        return box()->text().mid(start, std::max(0, clamped(endOffset) - start));
+    }
+    int characterCount() const override { return int(box()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = box()->displayText();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        const QFontMetrics metrics = box()->fontMetrics();
+        const QRect inside = box()->contentsRect().marginsRemoved(box()->textMargins());
+        const int left = inside.left() + metrics.horizontalAdvance(shown.left(offset));
+        const QRect local(left, inside.top(), metrics.horizontalAdvance(shown.at(offset)), inside.height());
+        return QRect(box()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override { return box()->cursorPositionAt(box()->mapFromGlobal(point)); }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        if (offset < 0 || offset > characterCount())
+            *startOffset = *endOffset = -1;
+        return QString();
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        const int start = clamped(startOffset);
+        QString changed = box()->text();
+        changed.replace(start, std::max(0, clamped(endOffset) - start), text);
+        box()->setText(changed);
+    }
+
+private:
+    TextBox* box() const { return static_cast<TextBox*>(widget()); }
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
+    if (auto* box = qobject_cast<TextBox*>(object))
+        return new TextBoxAccessible(box);
     if (auto* view = qobject_cast<PictureView*>(object))
         return new PictureAccessible(view);
     if (auto* label = qobject_cast<TextLabel*>(object))
@@ -312,6 +442,25 @@ QPalette blackOnGrey(QPalette palette)
         palette.setColor(group, QPalette::Text, Qt::black);
     }
     return palette;
+}
+
+void renewAccessibility(QWidget* shown)
+{
+    if (!shown || !QAccessible::isActive())
+        return;
+    // Controls built by the handler that shows them were met by nobody yet.
+    if (const auto* window = qobject_cast<const GameWindow*>(shown->window()); window && !window->metByAssistiveTechnology())
+        return;
+    QList<QWidget*> controls = shown->findChildren<QWidget*>();
+    controls.prepend(shown);
+    for (QWidget* control : std::as_const(controls)) {
+        // Windows of their own (none in the game) are shown on their own.
+        if (control != shown && control->isWindow())
+            continue;
+        // Asking makes the object where there was none; a new one is made at the next question.
+        if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
 }
 
 void Clickable::setClickable(bool clickable)
@@ -389,6 +538,13 @@ PictureView::PictureView(Picture picture, QWidget* parent)
 bool PictureView::isDecoration() const
 {
     return !isClickable() && m_readAs == ReadAs::Automatic && accessibleName().isEmpty();
+}
+
+void PictureView::setVisible(bool visible)
+{
+    if (visible && isHidden())
+        renewAccessibility(this);
+    QWidget::setVisible(visible);
 }
 
 void PictureView::setPicture(Picture picture)
@@ -507,8 +663,57 @@ void TextLabel::setQuiet(bool quiet)
 
 void TextLabel::announce()
 {
-    QAccessibleEvent event(this, QAccessible::NameChanged);
+    // A notice appears anew with its new text: a screen reader says a notification as it shows,
+    // and a changed name only where the focus is.
+    QAccessibleEvent event(this, m_notice && isVisible() ? QAccessible::ObjectShow : QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void TextLabel::setKey(const QKeySequence& key)
+{
+    m_key = key;
+    m_keyDown = false;
+    // Seen before the control with the focus: the text box takes every key it is let go of.
+    if (!m_key.isEmpty())
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool TextLabel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QLabel::eventFilter(watched, event);
+    // Keys for a control on this label's window only.
+    const auto* target = qobject_cast<const QWidget*>(watched);
+    if (m_key.isEmpty() || !target || target->window() != window())
+        return QLabel::eventFilter(watched, event);
+    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+    const QKeyCombination wanted = m_key[0];
+    if (keyEvent->key() != int(wanted.key()))
+        return QLabel::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        if ((keyEvent->modifiers() & ~Qt::KeypadModifier) != wanted.keyboardModifiers())
+            return QLabel::eventFilter(watched, event);
+        if (!keyEvent->isAutoRepeat())
+            m_keyDown = true;
+        event->accept();
+        return true;
+    }
+    // It acts when it is let go, as Space on a button does: by then a screen reader has been told
+    // of the key, before the move opens a window and tells it of a whole new one.
+    if (keyEvent->isAutoRepeat() || !std::exchange(m_keyDown, false))
+        return QLabel::eventFilter(watched, event);
+    event->accept();
+    click();
+    return true;
+}
+
+void TextLabel::setVisible(bool visible)
+{
+    if (visible && isHidden())
+        renewAccessibility(this);
+    QLabel::setVisible(visible);
 }
 
 void TextLabel::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 
 #include "art/pictures.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +19,15 @@ inline constexpr QRgb windowGrey = qRgb(192, 192, 192);
 
 // The palette of every window and control: black text and lines on the window grey.
 QPalette blackOnGrey(QPalette palette);
+
+// Called by a window or a control that is about to be shown while it is hidden. A screen reader
+// keeps what it first learnt of an object, and the toolkit, when the object is shown, tells it
+// "showing" but never "visible": whatever the reader met while the window or control was hidden
+// would stay "not visible" in its cache, and go unread. So the controls are met anew once they
+// are shown: their accessible objects are made afresh, under new identities, and a reader asks
+// them for their state then. Only while assistive technology listens, and only on a window that
+// has been through the event loop since it was built.
+void renewAccessibility(QWidget* shown);
 
 // A push button whose whole face is a lettering picture: centred, clipped at the edges, greyed
 // while disabled, with a visible focus mark. It carries no caption; its accessible name is the
@@ -85,6 +95,7 @@ public:
 
     PictureView(Picture picture, QWidget* parent);
     Picture picture() const { return m_picture; }
+    void setVisible(bool visible) override;
     void setPicture(Picture picture);
     // Clicks are reported only where a picture acts as a button.
     void setClickable(bool clickable);
@@ -127,6 +138,13 @@ private:
 // still reads its current text but does not announce every change: a text that changes a
 // hundred times a second (the running stopwatch) would drown everything else. announce() tells
 // once that the text has changed.
+//
+// A notice is news for the players (the board's message, the welcome window's error): a screen
+// reader meets it as a notification, and says it when it appears and whenever announce() tells
+// of a new text, wherever the keyboard focus is.
+//
+// A clickable label may have a key: pressed and let go on the label's window, it clicks the label,
+// through the same guards as a mouse click (nothing on a hidden window reacts).
 class TextLabel final : public QLabel, public Clickable {
     Q_OBJECT
 public:
@@ -134,7 +152,13 @@ public:
     void setOpaque(bool opaque, QRgb background = windowGrey);
     void setQuiet(bool quiet);
     bool isQuiet() const { return m_quiet; }
+    void setNotice(bool notice) { m_notice = notice; }
+    bool isNotice() const { return m_notice; }
     void announce();
+    void setKey(const QKeySequence& key);
+    QKeySequence key() const { return m_key; }
+
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     void clicked();
@@ -142,11 +166,15 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void emitClicked() override { Q_EMIT clicked(); }
 
     bool m_quiet = false;
+    bool m_notice = false;
+    QKeySequence m_key;
+    bool m_keyDown = false;
 };
 
 // A 1-pixel solid black line between two points (horizontal or vertical).

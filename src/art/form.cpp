@@ -53,11 +53,20 @@ void describe(QWidget* window, QWidget* control, const Control& row)
             view->setLabelFor(art::control<QWidget>(window, row.labelFor));
     }
     auto* label = qobject_cast<TextLabel*>(control);
-    if ((row.quiet || row.wrapsBefore) && !label)
-        malformedRow(row, "only a label is quiet or wraps short of a picture");
+    if ((row.quiet || row.notice || row.key || row.wrapsBefore) && !label)
+        malformedRow(row, "only a label is quiet, a notice, has a key or wraps short of a picture");
+    if (row.key && row.kind != Kind::ClickLabel)
+        malformedRow(row, "only a clickable label has a key");
     if (label) {
         if (row.quiet)
             label->setQuiet(true);
+        label->setNotice(row.notice);
+        if (row.key) {
+            const QKeySequence key(QString::fromUtf16(row.key), QKeySequence::PortableText);
+            if (key.isEmpty())
+                malformedRow(row, "a key QKeySequence cannot read");
+            label->setKey(key);
+        }
         if (row.wrapsBefore) {
             // The label's own box is kept, for its place and its click area; only the text
             // stops short.

@@ -66,6 +66,9 @@ struct Control {
     PictureView::ReadAs readAs = PictureView::ReadAs::Automatic;
     const char16_t* labelFor = nullptr; // the row whose control this picture's lettering names
     bool quiet = false; // a label whose changes a screen reader is told of only when asked
+    bool notice = false; // a label whose texts are news a screen reader says wherever the focus is
+    // The key that does what a click on this label does, as QKeySequence reads it ("F1").
+    const char16_t* key = nullptr;
     // The row of a picture that lies on this label's box: the text wraps short of the picture's
     // left edge, with a little air, instead of running on under it.
     const char16_t* wrapsBefore = nullptr;

@@ -439,6 +439,7 @@ GameWindow::GameWindow(const QString& objectName, const QString& title, QSize si
     setFont(sans(8.25, false));
     // Tool windows keep the game out of the task bar, but the last one closing would not end it.
     setAttribute(Qt::WA_QuitOnClose, false);
+    QTimer::singleShot(0, this, [this] { m_metWhileHidden = true; });
     m_putBack.setParent(this);
     m_putBack.setSingleShot(true);
     connect(&m_putBack, &QTimer::timeout, this, &GameWindow::putBack);
@@ -499,6 +500,8 @@ void GameWindow::setVisible(bool visible)
         // Moving it before it is shown gives the native window this place from its creation on,
         // and Qt passes it to the window manager as the position asked for.
         askForPlace();
+        // What a screen reader met while the window was hidden is met anew, now shown.
+        renewAccessibility(this);
     }
     if (!visible) {
         m_release.stop();

@@ -43,6 +43,11 @@ public:
     [[nodiscard]] bool puttingBack() const { return m_putBack.isActive(); }
     [[nodiscard]] bool waitingForRelease() const { return m_release.isActive(); }
 
+    // Whether assistive technology may have met the window's controls yet: it has once control
+    // went back to the event loop after the window was built, since a screen reader's questions
+    // are answered between handlers only.
+    [[nodiscard]] bool metByAssistiveTechnology() const { return m_metWhileHidden; }
+
 Q_SIGNALS:
     // Somebody outside the game (the window manager, Alt+F4) asked the window to close.
     void closeRequested();
@@ -90,6 +95,7 @@ private:
     // shifts new windows (see newWindowShift), and whether it still waits for that mapping.
     QPoint m_asked;
     bool m_awaitingMap { false };
+    bool m_metWhileHidden { false };
 };
 
 } // namespace kelvarn::art

@@ -4,10 +4,12 @@
 #include "art/form.h"
 #include "board/spielfeldnames.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace kelvarn {
 
@@ -40,7 +42,7 @@ constexpr Control form[] = {
 
     { .name = names::Shape1, .kind = Kind::Outline, .left = 16, .top = 232, .width = 353, .height = 121 },
     { .name = names::Aktion, .kind = Kind::OpaqueLabel, .left = 24, .top = 240, .width = 217, .height = 105,
-        .text = u"???", .font = messageFont },
+        .text = u"???", .font = messageFont, .notice = true },
     { .name = names::Gerecht, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
         .lettering = u"Gerechtigkeitswurf", .picture = Picture::SymbolGerecht, .visible = false },
     { .name = names::Pasch, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
@@ -51,13 +53,16 @@ constexpr Control form[] = {
         .lettering = u"Kurzen", .picture = Picture::SymbolKurzen, .visible = false },
     { .name = names::Richtungswechsel, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
         .lettering = u"Richtungswechsel", .picture = Picture::SymbolRichtungswechsel, .visible = false },
-    // The corner labels read as what they do, not as their signs.
+    // The corner labels read as what they do, not as their signs. They take no focus; their keys
+    // do what their clicks do: F1, the desktop's help key, the rules; F2, the key beside it and
+    // free on every desktop, the statistics; Ctrl+Q, the desktop's key to quit a program, the
+    // end (not Escape, which means "cancel" and would end an evening by accident).
     { .name = names::Label3, .kind = Kind::ClickLabel, .left = 0, .top = 0, .width = 17, .height = 17,
-        .text = u" ?", .font = corner, .accessibleName = u"Regeln" },
+        .text = u" ?", .font = corner, .accessibleName = u"Regeln", .key = u"F1" },
     { .name = names::Label2, .kind = Kind::ClickLabel, .left = 368, .top = 0, .width = 25, .height = 17,
-        .text = u" x", .font = corner, .accessibleName = u"Beenden" },
+        .text = u" x", .font = corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
     { .name = names::Label1, .kind = Kind::ClickLabel, .left = 368, .top = 517, .width = 17, .height = 17,
-        .text = u">>", .font = corner, .accessibleName = u"Statistik" },
+        .text = u">>", .font = corner, .accessibleName = u"Statistik", .key = u"F2" },
 
     { .name = names::Frame1, .kind = Kind::Panel, .left = 16, .top = 104, .width = 353, .height = 121 },
     { .name = names::Wuerfel_1, .kind = Kind::Picture, .left = 32, .top = 120, .width = 99, .height = 96,
@@ -109,6 +114,7 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     auto [wurf, ausgefuehrt, messen] = m_buttons;
     setFocusProxy(wurf);
     setAccessibleName(QStringLiteral("Spielfeld"));
+    setAccessibleDescription(QStringLiteral("F1: Regeln. F2: Statistik. Strg+Q: Beenden."));
 
     for (int die = 1; die <= 3; ++die) {
         QTimer& timer = m_wurf[die - 1];
@@ -169,6 +175,17 @@ void Spielfeld::showEvent(QShowEvent* event)
             break;
         }
     }
+    // The message is said again once the board is back in front, after the window and the
+    // focus, which a screen reader says first: a message changed while the board was hidden
+    // (the turn a penalty interrupted) is heard too.
+    m_announceOnActivation = true;
+}
+
+void Spielfeld::changeEvent(QEvent* event)
+{
+    GameWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && std::exchange(m_announceOnActivation, false))
+        m_aktion->announce();
 }
 
 void Spielfeld::clickMessen()
@@ -200,19 +217,15 @@ void Spielfeld::showState()
             shown->setAccessibleName(dieSlotName(slot, face));
         }
     }
+    const bool news = m_aktion->text() != m_board.aktion();
     m_aktion->setText(m_board.aktion());
     for (int i = 0; i < 5; ++i)
         m_icons[i]->setVisible(m_board.visibleIcon() == RuleIcon(i));
 
     const auto& buttons = m_buttons;
     const bool enabled[] = { m_board.cmdWURFEnabled(), m_board.ausgefuehrtEnabled(), m_board.messenEnabled() };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         buttons[i]->setEnabled(enabled[i]);
-        // Said with the button that has the focus, so that a screen reader reads the message
-        // where the player is.
-        if (buttons[i]->accessibleDescription() != m_board.aktion())
-            buttons[i]->setAccessibleDescription(m_board.aktion());
-    }
     // The keyboard stays on the one button that moves the turn on. Set while the board is hidden
     // or inactive, the focus waits there for the board to be shown again.
     QWidget* focused = focusWidget();
@@ -226,6 +239,10 @@ void Spielfeld::showState()
             }
         }
     }
+    // After the focus has moved, so that a screen reader says the button first and the news last,
+    // wherever the focus went; a message changed on the hidden board waits for its showing.
+    if (news && isVisible())
+        m_aktion->announce();
 
     for (int die = 1; die <= 3; ++die) {
         QTimer& timer = m_wurf[die - 1];

@@ -63,6 +63,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void clickMessen();
@@ -81,6 +82,7 @@ private:
     std::array<art::PictureView*, 5> m_icons {};
     art::TextLabel* m_aktion = nullptr;
     bool m_loaded = false;
+    bool m_announceOnActivation = false;
 };
 
 } // namespace kelvarn

@@ -103,6 +103,8 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     });
     setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
+    // What a screen reader says when the window appears: who drinks.
+    setAccessibleDescription(QStringLiteral("Spieler %1 trinkt.").arg(m_player->text()));
     // The quiet time is told when the clock starts and when it stops.
     connect(&m_stopwatch, &Stopwatch::stateChanged, m_zeit, &TextLabel::announce);
     showState();

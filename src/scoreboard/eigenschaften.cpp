@@ -4,8 +4,10 @@
 #include "art/form.h"
 #include "scoreboard/eigenschaftennames.h"
 
+#include <QMap>
 #include <QPushButton>
 
+#include <algorithm>
 #include <iterator>
 
 namespace kelvarn {
@@ -139,6 +141,7 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
         showField(info.field, scoreboard.text(info.field));
     connect(&scoreboard, &Scoreboard::fieldChanged, this, &Eigenschaften::showField);
     m_ok = control<QPushButton>(this, names::Ok);
+    m_table = control<Panel>(this, names::Frame1);
     setFocusProxy(m_ok);
     setAccessibleName(QStringLiteral("Statistik"));
     connect(m_ok, &QPushButton::clicked, this, &Eigenschaften::okClicked);
@@ -147,12 +150,36 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
 void Eigenschaften::showEvent(QShowEvent* event)
 {
     GameWindow::showEvent(event);
+    // Before the focus lands on Ok, which a screen reader then reads with the table.
+    describeTable();
     m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 void Eigenschaften::showField(Scoreboard::Field field, const QString& text)
 {
     m_fields.at(std::size_t(field))->setText(text);
+}
+
+// The table as a screen reader reads it with Ok, the one control that takes the focus, when the
+// window appears and in a say-all: each row's caption, value, unit and player in one sentence,
+// "Schnellstes Bierchen: 0,82 Sek. von Spieler 2".
+void Eigenschaften::describeTable()
+{
+    QMap<int, QList<TextLabel*>> rows;
+    for (TextLabel* label : m_table->findChildren<TextLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!label->isHidden())
+            rows[label->y()].append(label);
+    QStringList sentences;
+    for (QList<TextLabel*>& row : rows) {
+        std::sort(row.begin(), row.end(), [](const TextLabel* a, const TextLabel* b) { return a->x() < b->x(); });
+        QStringList words;
+        for (const TextLabel* label : std::as_const(row))
+            words.append(label->text().trimmed());
+        sentences.append(words.join(u' '));
+    }
+    const QString description = sentences.join(QStringLiteral(". ")) + u'.';
+    if (m_ok->accessibleDescription() != description)
+        m_ok->setAccessibleDescription(description);
 }
 
 } // namespace kelvarn

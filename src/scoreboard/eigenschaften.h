@@ -12,6 +12,7 @@ class QPushButton;
 namespace kelvarn {
 
 namespace art {
+class Panel;
 class TextLabel;
 }
 
@@ -29,10 +30,12 @@ protected:
 
 private:
     void showField(Scoreboard::Field field, const QString& text);
+    void describeTable();
 
     // Found once: each field's label, in the order of Scoreboard::Field, and Ok.
     std::array<art::TextLabel*, Scoreboard::fieldCount> m_fields {};
     QPushButton* m_ok = nullptr;
+    art::Panel* m_table = nullptr;
 };
 
 } // namespace kelvarn

@@ -128,6 +128,9 @@ Regeln::Regeln()
     m_ok = control<QPushButton>(this, names::Command1);
     setFocusProxy(m_ok);
     setAccessibleName(QStringLiteral("Regeln"));
+    // What a screen reader says when the window appears: its heading and what the page holds.
+    setAccessibleDescription(QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
+                                            "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück."));
     connect(m_ok, &QPushButton::clicked, this, &Regeln::okClicked);
 }
 

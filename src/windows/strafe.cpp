@@ -73,6 +73,12 @@ Strafe::Strafe(const Scoreboard& scoreboard)
     connect(ok, &PictureView::clicked, this, &Strafe::okClicked);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("Bestrafung"));
+    // What a screen reader says when the window appears: its three sentences, each with its player.
+    auto said = [this](const char16_t* name) { return control<TextLabel>(this, name)->text(); };
+    setAccessibleDescription(said(names::Label2) + u' ' + said(names::Label3) + u' ' + said(names::Opfer)
+        + said(names::Label8) + QStringLiteral(". ") + said(names::Label5) + u' ' + said(names::Opfer2)
+        + said(names::Label6) + QStringLiteral(". ") + said(names::Label4) + u' ' + said(names::Henker) + u' '
+        + said(names::Label7));
     // The Ok picture is the one way back to the board; as a clickable picture it takes the focus,
     // so that the keyboard is not stuck here: Space or Enter on it does what its click does.
     ok->setFocus(Qt::OtherFocusReason);

@@ -42,11 +42,13 @@ constexpr Control form[] = {
         .lettering = u"Anzahl Spieler:", .picture = Picture::SchriftzugAnzahlSpieler,
         .readAs = PictureView::ReadAs::Text, .labelFor = names::AnzSpieler },
     { .name = names::fehler, .kind = Kind::Label, .left = 184, .top = 216, .width = 97, .height = 17,
-        .text = u"Eingabe ungültig", .font = small, .visible = false },
+        .text = u"Eingabe ungültig", .font = small, .visible = false, .notice = true },
+    // F1 is the desktop's help key; Ctrl+Q the desktop's key to quit a program, which no player
+    // hits by accident (Escape would: it means "cancel" everywhere).
     { .name = names::Label1, .kind = Kind::ClickLabel, .left = 0, .top = 0, .width = 17, .height = 17,
-        .text = u" ?", .font = corner, .accessibleName = u"Regeln" },
+        .text = u" ?", .font = corner, .accessibleName = u"Regeln", .key = u"F1" },
     { .name = names::Label2, .kind = Kind::ClickLabel, .left = 312, .top = 0, .width = 25, .height = 17,
-        .text = u"x", .font = corner, .accessibleName = u"Beenden" },
+        .text = u"x", .font = corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
     { .name = names::AnzSpieler, .kind = Kind::TextBox, .left = 232, .top = 184, .width = 25, .height = 25,
         .text = u"0", .font = entryFont, .accessibleName = u"Anzahl Spieler:" },
     { .name = names::Ok, .kind = Kind::PictureButton, .left = 104, .top = 232, .width = 129, .height = 41,
@@ -60,6 +62,9 @@ Wilkommen::Wilkommen(Scoreboard& scoreboard, Controls controls)
     , m_scoreboard(scoreboard)
 {
     setAccessibleName(QStringLiteral("Wilkommen"));
+    // What a screen reader says when the window appears: its question and its keys.
+    setAccessibleDescription(QStringLiteral("Anzahl Spieler: eine Zahl von 1 bis 20 eingeben, dann Ok. "
+                                            "F1: Regeln. Strg+Q: Beenden."));
     if (controls == Controls::Now)
         buildControls();
 }
@@ -95,11 +100,15 @@ void Wilkommen::clickOk()
     if (!isVisible())
         return;
     if (!enterPlayerCount(m_scoreboard, m_entry->text())) {
-        m_fehler->setVisible(true);
-        // A screen reader says it with the focus, on Ok now and on the box when the player goes
-        // back to correct the entry.
+        // A screen reader says the notice as it appears, and again at every rejected entry.
+        if (m_fehler->isHidden())
+            m_fehler->setVisible(true);
+        else
+            m_fehler->announce();
+        // And with the box, when the player goes back to correct the entry. Not on Ok, which has
+        // the focus: the toolkit tells of a changed description with the object instead of the
+        // text, and a screen reader stumbles over that.
         m_entry->setAccessibleDescription(m_fehler->text());
-        m_ok->setAccessibleDescription(m_fehler->text());
         return;
     }
     Q_EMIT playerCountAccepted();

@@ -6,7 +6,7 @@ but the accessibility tree, its names, its actions and its events.
     dbus-run-session -- atspi_check.py GAME
         enters 4 players and presses Ok by name, reads the board's message, presses "Würfeln"
         three times by name, waits for the judged throw (the message, the dice, the buttons and
-        the name-change event of the message), then ends the game by pressing "Beenden".
+        the message shown anew as a notification), then ends the game by pressing "Beenden".
 
     dbus-run-session -- atspi_check.py --run COMMAND [ARGS...]
         runs COMMAND on the same kind of display and bus, with the toolkit's bridge switched
@@ -222,15 +222,16 @@ def check_board(game_path):
 
     require_tools()
     with Display() as display, Session(display) as session:
-        names_changed = []
+        notices = []
 
-        def on_name_changed(event):
+        def on_showing(event):
             try:
-                names_changed.append((event.source.getRoleName(), event.source.name))
+                if event.detail1:
+                    notices.append((event.source.getRoleName(), event.source.name))
             except Exception:
                 pass
 
-        pyatspi.Registry.registerEventListener(on_name_changed, 'object:property-change:accessible-name')
+        pyatspi.Registry.registerEventListener(on_showing, 'object:state-changed:showing')
         game = subprocess.Popen([game_path], env=session.environment(),
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         try:
@@ -249,7 +250,7 @@ def check_board(game_path):
 
             board = wait_for('the board', lambda: shown_window('Spielfeld'), 10)
             message = wait_for('the welcome message', lambda: find(
-                board, lambda n: n.getRoleName() == 'label' and n.name.startswith('Wilkommen! Spieler ')), 5)
+                board, lambda n: n.getRoleName() == 'notification' and n.name.startswith('Wilkommen! Spieler ')), 5)
             welcome_text = message.name
             log('board: ' + '; '.join(read_out(board)))
             throw = find(board, lambda n: n.getRoleName() == 'push button' and n.name == 'Würfeln')
@@ -257,7 +258,7 @@ def check_board(game_path):
                 raise Failure('no enabled button named "Würfeln"')
             wait_for('the focus on "Würfeln"', lambda: focused(throw), 5)
 
-            names_changed.clear()
+            notices.clear()
             for _ in range(3):
                 press(throw)
                 # A press shows the button down for a tenth of a second before it clicks.
@@ -275,13 +276,12 @@ def check_board(game_path):
             usable = [name for name, button in buttons.items() if button is not None and enabled(button)]
             if len(usable) != 1 or usable[0] == 'Würfeln':
                 raise Failure(f'after the throw the enabled buttons are {usable}')
-            log(f'enabled: {usable[0]}, described as "{buttons[usable[0]].description}"')
-            if buttons[usable[0]].description != judged:
-                raise Failure('the enabled button does not carry the message')
+            log(f'enabled: {usable[0]}')
             wait_for(f'the focus on "{usable[0]}"', lambda: focused(buttons[usable[0]]), 5)
-            wait_for('the name-change event of the message',
-                     lambda: ('label', judged) in names_changed, 5)
-            log('the message change was announced (object:property-change:accessible-name)')
+            # The message itself is news, wherever the focus is: a notification shown anew.
+            wait_for('the message shown as a notification',
+                     lambda: ('notification', judged) in notices, 5)
+            log('the message was announced (object:state-changed:showing of the notification)')
 
             end = find(board, lambda n: n.getRoleName() == 'push button' and n.name == 'Beenden')
             if end is None:

@@ -11,7 +11,8 @@ if(KELVARN_DEBIAN_PYTHON3 AND KELVARN_DBUS_RUN_SESSION)
             $<TARGET_FILE:kelvarn>)
   add_test(NAME atspi/events
     COMMAND ${KELVARN_DBUS_RUN_SESSION} -- ${KELVARN_DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/atspi_check.py
-            --run $<TARGET_FILE:windows_tst_accessibility> changesAreAnnounced)
+            --run $<TARGET_FILE:windows_tst_accessibility> changesAreAnnounced noticesAreAnnounced
+            shownWindowsAreMetAnew)
 else()
   foreach(name board events)
     add_test(NAME atspi/${name}

@@ -42,6 +42,8 @@ QString roleWord(QAccessible::Role role)
         return QStringLiteral("text box");
     case QAccessible::Client:
         return QStringLiteral("panel");
+    case QAccessible::Notification:
+        return QStringLiteral("notification");
     default:
         return QStringLiteral("role %1").arg(int(role), 0, 16);
     }
@@ -215,12 +217,19 @@ private Q_SLOTS:
     void dieSlotsReadTheirFaces();
     void ruleIconIsNamedByItsRule_data();
     void ruleIconIsNamedByItsRule();
-    void messageTravelsWithTheFocus();
+    void messageIsANotice();
     void entryIsLabelled();
+    void windowsSayWhatTheyAreAbout_data();
+    void windowsSayWhatTheyAreAbout();
+    void statisticsReadWithOk();
+    void cornerKeysAreNamed_data();
+    void cornerKeysAreNamed();
     void cornerLabelsPressLikeAClick();
     void penaltyOkIsAButton();
     void drinkTimerTellsTheTime();
     void changesAreAnnounced();
+    void noticesAreAnnounced();
+    void shownWindowsAreMetAnew();
 };
 
 void TestAccessibility::initTestCase()
@@ -254,7 +263,7 @@ void TestAccessibility::readOut_data()
                                       QStringLiteral("image \"Würfel 1: leer\""),
                                       QStringLiteral("image \"Würfel 2: leer\""),
                                       QStringLiteral("image \"Würfel 3: leer\""),
-                                      QStringLiteral("text \"{Aktion}\""),
+                                      QStringLiteral("notification \"{Aktion}\""),
                                       QStringLiteral("button \"Ausgeführt\" unavailable"),
                                       QStringLiteral("button \"Bierometer\" unavailable"),
                                       QStringLiteral("button \"Statistik\""),
@@ -542,25 +551,24 @@ void TestAccessibility::ruleIconIsNamedByItsRule()
     QCOMPARE(shown, icon.isEmpty() ? QStringList() : QStringList { icon });
 }
 
-// The message is readable where it stands, and goes with the button that has the focus, as its
-// description, so that a screen reader says it when the focus lands there.
-void TestAccessibility::messageTravelsWithTheFocus()
+// The message is news: a notification a screen reader says wherever the focus is. It never rides
+// on a button's description, which the toolkit announces with the object instead of the text.
+void TestAccessibility::messageIsANotice()
 {
     ScriptedBoard game;
     QAccessibleInterface* aktion = accessible(game.board.get(), SpielfeldNames::Aktion);
-    QCOMPARE(aktion->role(), QAccessible::StaticText);
+    QCOMPARE(aktion->role(), QAccessible::Notification);
     QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
-    const QString welcome = game.board->board().aktion();
-    QVERIFY(welcome.startsWith(QStringLiteral("Wilkommen! Spieler 1 ")));
-    QCOMPARE(accessible(game.board.get(), SpielfeldNames::cmdWURF)->text(QAccessible::Description), welcome);
+    QVERIFY(game.board->board().aktion().startsWith(QStringLiteral("Wilkommen! Spieler 1 ")));
 
     QVERIFY(game.throwDice({ 6, 2, 6 }));
     const QString judged = aktion->text(QAccessible::Name);
     QCOMPARE(judged, game.board->board().aktion());
     QVERIFY(judged.startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
     QVERIFY(game.board->board().messenEnabled());
-    QCOMPARE(accessible(game.board.get(), SpielfeldNames::Messen)->text(QAccessible::Description), judged);
     QCOMPARE(game.board->focusWidget(), GameFixture::control(game.board.get(), SpielfeldNames::Messen));
+    for (const char16_t* button : { SpielfeldNames::cmdWURF, SpielfeldNames::Ausgefuehrt, SpielfeldNames::Messen })
+        QCOMPARE(accessible(game.board.get(), button)->text(QAccessible::Description), QString());
 }
 
 void TestAccessibility::entryIsLabelled()
@@ -580,13 +588,123 @@ void TestAccessibility::entryIsLabelled()
     QCOMPARE(relations.size(), 1);
     QCOMPARE(relations.first().first->object(), entry->object());
 
-    // A rejected entry is said with the focus, where the player is.
+    // The box reads its text as one run of text, so that a screen reader says it with the focus:
+    // the toolkit's own reading gives every offset a run of no length.
+    QAccessibleTextInterface* text = entry->textInterface();
+    int start = -1;
+    int end = -1;
+    text->attributes(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 1);
+    QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QStringLiteral("0"));
+    QCOMPARE(text->cursorPosition(), 1);
+    QVERIFY(entry->state().editable);
+    QVERIFY(entry->editableTextInterface());
+    entry->editableTextInterface()->replaceText(0, 1, QStringLiteral("12"));
+    QCOMPARE(GameFixture::control<QLineEdit>(stage.window, WilkommenNames::AnzSpieler)->text(), QStringLiteral("12"));
+    QCOMPARE(text->characterCount(), 2);
+    QCOMPARE(text->text(1, 99), QStringLiteral("2"));
+    QVERIFY(text->characterRect(1).width() > 0);
+    QCOMPARE(text->characterRect(2), QRect());
+
+    // A rejected entry is a notice, said as it appears, and goes with the box when the player
+    // goes back to correct it; Ok, where the focus is, keeps no description.
+    QAccessibleInterface* fehler = accessible(stage.window, WilkommenNames::fehler);
+    QCOMPARE(fehler->role(), QAccessible::Notification);
     QCOMPARE(entry->text(QAccessible::Description), QString());
     QVERIFY(stage.game.enterPlayers(QStringLiteral("21")));
     QVERIFY(GameFixture::control(stage.window, WilkommenNames::fehler)->isVisible());
     QCOMPARE(entry->text(QAccessible::Description), QStringLiteral("Eingabe ungültig"));
-    QCOMPARE(accessible(stage.window, WilkommenNames::Ok)->text(QAccessible::Description),
-             QStringLiteral("Eingabe ungültig"));
+    QCOMPARE(accessible(stage.window, WilkommenNames::Ok)->text(QAccessible::Description), QString());
+}
+
+void TestAccessibility::windowsSayWhatTheyAreAbout_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("Wilkommen") << QStringLiteral("Wilkommen")
+                               << QStringLiteral("Anzahl Spieler: eine Zahl von 1 bis 20 eingeben, dann Ok. "
+                                                 "F1: Regeln. Strg+Q: Beenden.");
+    QTest::newRow("Spielfeld") << QStringLiteral("Spielfeld") << QStringLiteral("F1: Regeln. F2: Statistik. Strg+Q: Beenden.");
+    QTest::newRow("Bierometer") << QStringLiteral("Bierometer") << QStringLiteral("Spieler 3 trinkt.");
+    QTest::newRow("Regeln") << QStringLiteral("Regeln")
+                            << QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
+                                              "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück.");
+    QTest::newRow("Strafe") << QStringLiteral("Strafe")
+                            << QStringLiteral("Folgender Spieler wird mit einem Kurzen bestraft: Spieler 2, wegen seiner "
+                                              "ausgesprochen schlechten Trinkleistung. Spieler 4, wegen der "
+                                              "Gerechtigkeits halber, da er bisher weitgehendst verschont wurde. "
+                                              "Spieler 1 darf wegen besonderer Tinkleistung ein weitern Kurzen an ein "
+                                              "beliebiges  Opfer ausschenken.");
+}
+
+// What a screen reader says of a window when it appears, beside its name.
+void TestAccessibility::windowsSayWhatTheyAreAbout()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, description);
+    Stage stage(window);
+    QVERIFY(stage.window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(stage.window)->text(QAccessible::Description), description);
+}
+
+// The statistics are read with Ok, the one control that has the focus: every row with its
+// caption, value, unit and player, as they stand when the window is shown.
+void TestAccessibility::statisticsReadWithOk()
+{
+    GameFixture game;
+    QVERIFY(game.enterPlayers(QStringLiteral("3")));
+    game.scoreboard.setText(Field::SchnellstesB, QStringLiteral("0,82"));
+    game.scoreboard.setText(Field::SchnellstesBSpieler, QStringLiteral("2"));
+    QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)));
+    Eigenschaften* statistics = game.navigator.eigenschaften();
+    QVERIFY(statistics->isVisible());
+    const QString said = accessible(statistics, EigenschaftenNames::Ok)->text(QAccessible::Description);
+    const QString rows = QStringLiteral(
+        "Teilnehmende Spieler: 3. Schnellstes Bierchen: 0,82 Sek. von Spieler 2. Langsamstes Bierchen: 0 Sek. von "
+        "Spieler 0. Am meisten getrunken: %1 Bier von Spieler %2. Am wenigsten getrunken: %3 Bier von Spieler %4. "
+        "Insgesamt getrunken: %5 Bier. Gespielte Runden: %6.")
+        .arg(game.scoreboard.text(Field::AnzMeiste), game.scoreboard.text(Field::SpMeiste),
+            game.scoreboard.text(Field::AnzWenigste), game.scoreboard.text(Field::SpWenigste),
+            game.scoreboard.text(Field::insBier), game.scoreboard.text(Field::Runden));
+    QCOMPARE(said, rows);
+}
+
+void TestAccessibility::cornerKeysAreNamed_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+
+    auto name = [](const char16_t* control) { return QString::fromUtf16(control); };
+    QTest::newRow("welcome: rules") << "Wilkommen" << name(WilkommenNames::Label1) << "Regeln" << "F1";
+    QTest::newRow("welcome: end") << "Wilkommen" << name(WilkommenNames::Label2) << "Beenden" << "Ctrl+Q";
+    QTest::newRow("board: rules") << "Spielfeld" << name(SpielfeldNames::Label3) << "Regeln" << "F1";
+    QTest::newRow("board: statistics") << "Spielfeld" << name(SpielfeldNames::Label1) << "Statistik" << "F2";
+    QTest::newRow("board: end") << "Spielfeld" << name(SpielfeldNames::Label2) << "Beenden" << "Ctrl+Q";
+}
+
+// Each corner label tells assistive technology its key, and its window names it in German.
+void TestAccessibility::cornerKeysAreNamed()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    Stage stage(window);
+    QVERIFY(stage.window);
+    QAccessibleInterface* corner = accessible(stage.window, reinterpret_cast<const char16_t*>(label.utf16()));
+    QVERIFY(corner);
+    QCOMPARE(corner->text(QAccessible::Name), name);
+    QVERIFY(!corner->state().focusable);
+    QCOMPARE(corner->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+        QStringList { key });
+    const QString spoken = QString(key).replace(QStringLiteral("Ctrl+"), QStringLiteral("Strg+"));
+    QVERIFY(QAccessible::queryAccessibleInterface(stage.window)
+                ->text(QAccessible::Description)
+                .contains(spoken + QStringLiteral(": ") + name));
 }
 
 // The corner labels take no keyboard focus, but assistive technology can press them.
@@ -691,6 +809,110 @@ void TestAccessibility::changesAreAnnounced()
         [zeit](const Event& e) { return e.type == QAccessible::NameChanged && e.object == zeit; });
     QCOMPARE(zeitEvents, 2);
     QVERIFY(announced(zeit, zeit->text()));
+}
+
+// Needs the AT-SPI bridge, as changesAreAnnounced does. A notice is said as it appears: the
+// board's message whenever it changes, after the focus has moved, and the rejected entry at every
+// rejection.
+void TestAccessibility::noticesAreAnnounced()
+{
+    if (!QAccessible::isActive())
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive() || QGuiApplication::platformName() == u"offscreen", 5000);
+    if (!QAccessible::isActive())
+        QSKIP("no accessibility bridge on this platform: run by atspi/events on X11");
+
+    events.clear();
+    const auto previous = QAccessible::installUpdateHandler(collect);
+    auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
+    auto shown = [](QObject* object) {
+        QStringList names;
+        for (const Event& e : std::as_const(events))
+            if (e.type == QAccessible::ObjectShow && e.object == object)
+                names.append(e.name);
+        return names;
+    };
+
+    {
+        ScriptedBoard game;
+        QObject* aktion = GameFixture::control(game.board.get(), SpielfeldNames::Aktion);
+        QObject* messen = GameFixture::control(game.board.get(), SpielfeldNames::Messen);
+        events.clear();
+        QVERIFY(game.throwDice({ 6, 2, 6 }));
+        const QString judged = game.board->board().aktion();
+        QCOMPARE(shown(aktion), QStringList { judged });
+        // The message is told last, once the focus has moved to the button that goes on.
+        const auto focusAt = std::find_if(events.begin(), events.end(),
+            [messen](const Event& e) { return e.type == QAccessible::Focus && e.object == messen; });
+        const auto messageAt = std::find_if(events.begin(), events.end(),
+            [aktion](const Event& e) { return e.type == QAccessible::ObjectShow && e.object == aktion; });
+        if (focusAt != events.end())
+            QVERIFY(focusAt < messageAt);
+        // The dice settle without a word from the message.
+        events.clear();
+        QVERIFY(game.board->board().messenEnabled());
+        QCOMPARE(shown(aktion), QStringList());
+    }
+
+    GameFixture game;
+    QObject* fehler = GameFixture::control(game.navigator.wilkommen(), WilkommenNames::fehler);
+    QCoreApplication::processEvents();
+    events.clear();
+    QVERIFY(game.enterPlayers(QStringLiteral("21")));
+    QVERIFY(game.enterPlayers(QStringLiteral("0")));
+    QCOMPARE(shown(fehler), (QStringList { QStringLiteral("Eingabe ungültig"), QStringLiteral("Eingabe ungültig") }));
+}
+
+// Needs the AT-SPI bridge. A window or a control that a screen reader may have met while it was
+// hidden is met anew once it is shown: new accessible objects, which report themselves visible.
+void TestAccessibility::shownWindowsAreMetAnew()
+{
+    if (!QAccessible::isActive())
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive() || QGuiApplication::platformName() == u"offscreen", 5000);
+    if (!QAccessible::isActive())
+        QSKIP("no accessibility bridge on this platform: run by atspi/events on X11");
+
+    GameFixture game;
+    QVERIFY(game.enterPlayers(QStringLiteral("3")));
+    // Back in the event loop, where a screen reader could ask about the hidden window.
+    QCoreApplication::processEvents();
+    Eigenschaften* statistics = game.navigator.eigenschaften();
+    QWidget* players = GameFixture::control(statistics, EigenschaftenNames::AnzSpieler);
+    QAccessibleInterface* hidden = QAccessible::queryAccessibleInterface(players);
+    QVERIFY(hidden->state().invisible);
+    const QAccessible::Id hiddenId = QAccessible::uniqueId(hidden);
+    const QAccessible::Id hiddenWindowId = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(statistics));
+
+    QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)));
+    QVERIFY(statistics->isVisible());
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(players);
+    QVERIFY(QAccessible::uniqueId(shown) != hiddenId);
+    QVERIFY(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(statistics)) != hiddenWindowId);
+    QVERIFY(!shown->state().invisible);
+    QCOMPARE(shown->text(QAccessible::Name), QStringLiteral("3"));
+
+    // A rule icon shown on the board after a throw, once hidden, is met anew too.
+    QVERIFY(GameFixture::clickButton(statistics, EigenschaftenNames::Ok));
+    QVERIFY(game.board()->isVisible());
+    QList<QPair<QWidget*, QAccessible::Id>> icons;
+    for (const char16_t* name : SpielfeldNames::icons) {
+        QWidget* icon = GameFixture::control(game.board(), name);
+        icons.append({ icon, QAccessible::uniqueId(QAccessible::queryAccessibleInterface(icon)) });
+    }
+    for (int turn = 0; turn < 200; ++turn) {
+        QCoreApplication::processEvents();
+        QVERIFY(game.throwDice());
+        const auto lit = std::find_if(icons.begin(), icons.end(), [](const auto& icon) { return icon.first->isVisible(); });
+        if (lit != icons.end()) {
+            QAccessibleInterface* now = QAccessible::queryAccessibleInterface(lit->first);
+            QVERIFY(QAccessible::uniqueId(now) != lit->second);
+            QVERIFY(!now->state().invisible);
+            return;
+        }
+        if (game.board()->board().messenEnabled())
+            QVERIFY(game.timeDrink(1000));
+        QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
+    }
+    QFAIL("no rule icon came up in 200 turns");
 }
 
 QTEST_MAIN(TestAccessibility)

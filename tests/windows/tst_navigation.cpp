@@ -43,6 +43,19 @@ void storm(QWidget* control, bool keys = false)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Sixty presses of a key, each let go, all queued on the window before the first is handled.
+void keyStorm(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow* handle = window->windowHandle();
+    QVERIFY(handle);
+    for (int i = 0; i < 60; ++i) {
+        QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+        QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool pictureIs(const QWidget* window, const char16_t* name, art::Picture picture)
 {
     const auto* view = GameFixture::control<art::PictureView>(window, name);
@@ -64,6 +77,8 @@ private Q_SLOTS:
     void tenThousandTurns();
     void stormOnEveryMove_data();
     void stormOnEveryMove();
+    void cornerKeysMoveOnce_data();
+    void cornerKeysMoveOnce();
 };
 
 void TestNavigation::boardAtFirstShowing()
@@ -490,6 +505,70 @@ void TestNavigation::stormOnEveryMove()
         QCOMPARE(game.scoreboard.text(Field::SchnellstesB), fastest);
     if (situation == u"drink stopped")
         QVERIFY(game.board()->board().ausgefuehrtEnabled());
+}
+
+void TestNavigation::cornerKeysMoveOnce_data()
+{
+    // Where the keys are pressed, which key, the one window visible after sixty of them, and
+    // whether they asked to end the game.
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<QString>("visible");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("welcome: F1") << "welcome" << int(Qt::Key_F1) << false << "Regeln" << false;
+    QTest::newRow("welcome: F2") << "welcome" << int(Qt::Key_F2) << false << "Wilkommen" << false;
+    QTest::newRow("welcome: Ctrl+Q") << "welcome" << int(Qt::Key_Q) << true << "Wilkommen" << true;
+    QTest::newRow("welcome: Q alone") << "welcome" << int(Qt::Key_Q) << false << "Wilkommen" << false;
+    QTest::newRow("board: F1") << "board" << int(Qt::Key_F1) << false << "Regeln" << false;
+    QTest::newRow("board: F2") << "board" << int(Qt::Key_F2) << false << "Eigenschaften" << false;
+    QTest::newRow("board: Ctrl+Q") << "board" << int(Qt::Key_Q) << true << "Spielfeld" << true;
+    QTest::newRow("board rolling: F2") << "rolling" << int(Qt::Key_F2) << false << "Eigenschaften" << false;
+    QTest::newRow("rules: F2") << "rules during the game" << int(Qt::Key_F2) << false << "Regeln" << false;
+    QTest::newRow("rules: Ctrl+Q") << "rules during the game" << int(Qt::Key_Q) << true << "Regeln" << false;
+    QTest::newRow("statistics: F1") << "statistics" << int(Qt::Key_F1) << false << "Eigenschaften" << false;
+}
+
+// The corner labels' keys take their labels' moves, once: the first key moves, the rest find
+// the window hidden and change nothing; a window without the label does nothing with its key.
+void TestNavigation::cornerKeysMoveOnce()
+{
+    QFETCH(QString, situation);
+    QFETCH(int, key);
+    QFETCH(bool, control);
+    QFETCH(QString, visible);
+    QFETCH(bool, ends);
+
+    GameFixture game(QLocale(QLocale::German, QLocale::Germany), 7);
+    QSignalSpy ended(&game.navigator, &Navigator::endRequested);
+    if (situation != u"welcome") {
+        QVERIFY(game.enterPlayers(QStringLiteral("4")));
+        if (situation == u"rules during the game")
+            QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
+        else if (situation == u"statistics")
+            QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)));
+        else if (situation == u"rolling")
+            QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::cmdWURF));
+    }
+    QCOMPARE(game.visibleWindows(), 1);
+    QWidget* from = game.navigator.visibleWindow();
+    const std::optional<BoardState> before = game.board() ? std::optional(game.board()->board().state()) : std::nullopt;
+
+    keyStorm(from, Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
+
+    QCOMPARE(game.visibleWindows(), 1);
+    QCOMPARE(game.navigator.visibleWindow()->objectName(), visible);
+    QCOMPARE(!ended.isEmpty(), ends);
+    if (before && situation != u"rolling") {
+        const BoardState& after = game.board()->board().state();
+        QCOMPARE(after.Runde, before->Runde);
+        QCOMPARE(after.WurfNr, before->WurfNr);
+        QCOMPARE(game.board()->board().aktion(), game.board()->board().aktion());
+    }
+    if (situation == u"rolling") {
+        // The throw under way goes on on the hidden board, as after a click on ">>".
+        QVERIFY(GameFixture::runUntil([&] { return !game.board()->board().dieTimerRunning(1); }));
+    }
 }
 
 #include "tst_navigation.moc"

@@ -1,0 +1,644 @@
+#!/usr/bin/python3
+"""A whole game played blind: Debian's own screen reader, Orca, reads the game while this script
+plays it with keys only, as a player who cannot see the screen does, and checks at every step
+that Orca said what that player needs to hear there.
+
+    orca_game.py GAME [--log FILE] [--display :N]
+
+The session is the script's own, as a desktop that has accessibility switched on sets it up:
+an Xvfb with openbox, a session bus (dbus-daemon), the accessibility bus (at-spi-bus-launcher)
+with the toolkit-accessibility setting on, speech-dispatcher with its dummy output module, and
+Orca, started without --replace (which would end every other Orca it finds by name). Orca's debug
+log is written into a pseudo-terminal, which Python line-buffers, so that each line is read as
+Orca speaks it. The speech, step by step, is printed and, with --log, written to FILE together
+with Orca's whole debug log.
+
+To know when a throw has settled and where the focus went, the script asks the accessibility
+tree; what it checks is only what Orca spoke.
+
+Needs Debian's orca, speech-dispatcher, at-spi2-core, dbus-daemon, xvfb, openbox, xdotool and
+python3-pyatspi; says which is missing.
+"""
+
+import os
+import pty
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import tty
+
+# Below the CTest timeout, so that the script always cleans up after itself.
+BUDGET_S = float(os.environ.get('KELVARN_ORCA_BUDGET_S', '540'))
+START = time.monotonic()
+TURNS_TO_PENALTY = 80
+
+
+class Failure(Exception):
+    pass
+
+
+def log(message):
+    print(f'[{time.monotonic() - START:6.1f}s] {message}', flush=True)
+
+
+def remaining():
+    return BUDGET_S - (time.monotonic() - START)
+
+
+TOOLS = {
+    'Xvfb': 'xvfb', 'openbox': 'openbox', 'xdotool': 'xdotool', 'xprop': 'x11-utils',
+    'dbus-daemon': 'dbus-daemon', 'orca': 'orca', 'speech-dispatcher': 'speech-dispatcher',
+    'gsettings': 'libglib2.0-bin',
+}
+FILES = {
+    '/usr/libexec/at-spi-bus-launcher': 'at-spi2-core',
+    '/usr/lib/speech-dispatcher-modules/sd_dummy': 'speech-dispatcher',
+}
+
+
+def require_tools():
+    missing = sorted({package for tool, package in TOOLS.items() if shutil.which(tool) is None}
+                     | {package for path, package in FILES.items() if not os.path.exists(path)})
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        missing.append('python3-pyatspi')
+    if missing:
+        raise Failure('missing Debian packages (scripts/install-deps build test): ' + ', '.join(missing))
+    # Orca will not start beside another Orca of the same user, and --replace would end that one.
+    others = subprocess.run(['pgrep', '-u', str(os.getuid()), '-x', 'orca'], capture_output=True, text=True)
+    if others.stdout.strip():
+        raise Failure(f'another Orca runs for this user (pid {others.stdout.split()}): Orca refuses to start '
+                      'beside it, and this test ends no process it did not start')
+
+
+class Processes:
+    """Everything the script starts, each in a process group of its own, ended in reverse."""
+
+    def __init__(self):
+        self.started = []
+
+    def start(self, args, **kwargs):
+        process = subprocess.Popen(args, start_new_session=True, **kwargs)
+        self.started.append(process)
+        return process
+
+    def stop_all(self):
+        for process in reversed(self.started):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    process.wait(3)
+                except subprocess.TimeoutExpired:
+                    pass
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+            try:
+                process.wait(3)
+            except subprocess.TimeoutExpired:
+                pass
+        self.started.clear()
+
+
+class OrcaLog:
+    """Orca's debug log, read line by line from a pseudo-terminal as Orca writes it."""
+
+    # An utterance, then the voice it is spoken with: a dictionary, or a list of them.
+    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\s*\[?\{.*\}\]?)?\s*$")
+
+    def __init__(self):
+        self.master, slave = pty.openpty()
+        tty.setraw(slave)
+        self.slave_path = os.ttyname(slave)
+        self._slave = slave
+        self.lines = []
+        self._lock = threading.Lock()
+        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._thread.start()
+
+    def _read(self):
+        pending = b''
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            pending += chunk
+            *complete, pending = pending.split(b'\n')
+            with self._lock:
+                self.lines.extend(line.decode('utf-8', 'replace').rstrip('\r') for line in complete)
+
+    def mark(self):
+        with self._lock:
+            return len(self.lines)
+
+    def spoken(self, since=0, until=None):
+        with self._lock:
+            lines = self.lines[since:until]
+        said = []
+        for line in lines:
+            match = self.SPEECH.search(line)
+            if match and match.group(1).strip():
+                said.append(match.group(1))
+        return said
+
+    def text(self, since=0):
+        with self._lock:
+            return '\n'.join(self.lines[since:])
+
+
+class Session:
+    def __init__(self, processes, workdir, display_name=None):
+        self.processes = processes
+        self.workdir = workdir
+        self.display_name = display_name
+        self.env = {}
+
+    def start(self):
+        home = os.path.join(self.workdir, 'home')
+        runtime = os.path.join(self.workdir, 'run')
+        for folder in (home, runtime):
+            os.makedirs(folder, mode=0o700)
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(('DBUS_', 'XDG_', 'QT_', 'AT_SPI', 'WAYLAND', 'GTK_', 'SPEECHD'))}
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, '.config'),
+                   XDG_DATA_HOME=os.path.join(home, '.local', 'share'), XDG_CACHE_HOME=os.path.join(home, '.cache'),
+                   LANG='C.UTF-8', LC_ALL='C.UTF-8', NO_AT_BRIDGE='0')
+        env.pop('DISPLAY', None)
+        self.env = env
+        self._start_x()
+        self._start_bus()
+        self._start_speech()
+
+    def _start_x(self):
+        if self.display_name:
+            server = self.processes.start(['Xvfb', self.display_name, '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+            name = self.display_name
+        else:
+            read_end, write_end = os.pipe()
+            server = self.processes.start(
+                ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+            os.close(write_end)
+            number = b''
+            with os.fdopen(read_end, 'rb') as pipe:
+                while not number.endswith(b'\n'):
+                    chunk = pipe.read(1)
+                    if not chunk:
+                        break
+                    number += chunk
+            if not number.strip():
+                raise Failure('Xvfb did not start')
+            name = ':' + number.decode().strip()
+        self.env['DISPLAY'] = name
+        wait_until('the X server', lambda: server.poll() is None and subprocess.run(
+            ['xprop', '-root', '-display', name], capture_output=True).returncode == 0, 20)
+        self.processes.start(['openbox', '--sm-disable'], env=self.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until('openbox', lambda: '_NET_SUPPORTING_WM_CHECK(WINDOW)' in subprocess.run(
+            ['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env, capture_output=True, text=True).stdout, 20)
+        log(f'Xvfb on {name} with openbox')
+
+    def _start_bus(self):
+        bus = self.processes.start(['dbus-daemon', '--session', '--nofork', '--print-address=1'],
+                                   env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = bus.stdout.readline().strip()
+        if not address:
+            raise Failure('dbus-daemon gave no address')
+        self.env['DBUS_SESSION_BUS_ADDRESS'] = address
+        # What the bus starts on demand (dconf, the accessibility registry) runs in this session.
+        subprocess.run(['dbus-update-activation-environment', 'DISPLAY', 'HOME', 'XDG_RUNTIME_DIR',
+                        'XDG_CONFIG_HOME', 'XDG_DATA_HOME', 'XDG_CACHE_HOME', 'LANG', 'LC_ALL'],
+                       env=self.env, check=True, capture_output=True)
+        # As a desktop switches accessibility on: the setting the accessibility bus launcher reads.
+        subprocess.run(['gsettings', 'set', 'org.gnome.desktop.interface', 'toolkit-accessibility', 'true'],
+                       env=self.env, check=True, capture_output=True)
+        self.processes.start(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'], env=self.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until('the accessibility bus', lambda: subprocess.run(
+            ['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress'],
+            env=self.env, capture_output=True).returncode == 0, 20)
+        enabled = subprocess.run(['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus',
+                                  'org.freedesktop.DBus.Properties.Get', 'string:org.a11y.Status', 'string:IsEnabled'],
+                                 env=self.env, capture_output=True, text=True).stdout
+        if 'boolean true' not in enabled:
+            raise Failure('the accessibility bus does not report accessibility as enabled: ' + enabled)
+        log('session bus and accessibility bus up, accessibility enabled')
+
+    def _start_speech(self):
+        # speech-dispatcher with nothing but its dummy module: no sound card needed, and Orca
+        # still goes through the whole of its speech path.
+        config = os.path.join(self.env['XDG_CONFIG_HOME'], 'speech-dispatcher')
+        os.makedirs(os.path.join(config, 'modules'))
+        with open(os.path.join(config, 'speechd.conf'), 'w') as conf:
+            conf.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nLanguageDefaultModule "de" "dummy"\n'
+                       'AudioOutputMethod "libao"\nDisableAutoSpawn\n')
+        self.processes.start(['speech-dispatcher', '--run-single', '--timeout', '0', '--config-dir', config],
+                             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        socket = os.path.join(self.env['XDG_RUNTIME_DIR'], 'speech-dispatcher', 'speechd.sock')
+        wait_until('speech-dispatcher', lambda: os.path.exists(socket), 20)
+        log('speech-dispatcher with its dummy module')
+
+    def start_orca(self, orca_log):
+        # Orca's own settings: the defaults it writes on a first start, nothing more.
+        orca = self.processes.start(['orca', '--debug', '--debug-file', orca_log.slave_path], env=self.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until('Orca to start', lambda: orca.poll() is not None or 'Orca ready' in orca_log.text()
+                   or 'ORCA: Loading' in orca_log.text(), 60)
+        if orca.poll() is not None:
+            raise Failure(f'Orca ended at once (exit status {orca.returncode})')
+        wait_until('Orca to be ready', lambda: 'listening for keyboard' in orca_log.text().lower()
+                   or 'INFO: Orca is ready' in orca_log.text() or "SPEECH OUTPUT: 'Screen reader on.'" in orca_log.text(),
+                   60)
+        log('Orca up')
+        return orca
+
+
+def wait_until(what, probe, timeout):
+    deadline = time.monotonic() + min(timeout, max(remaining(), 0.0))
+    while True:
+        try:
+            value = probe()
+        except Exception:
+            value = None
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Failure(f'timed out waiting for {what}')
+        time.sleep(0.05)
+
+
+class Player:
+    """The game and the keys a player presses, and what Orca said in between."""
+
+    def __init__(self, session, processes, orca_log, game_path):
+        self.session = session
+        self.orca_log = orca_log
+        self.stderr_path = os.path.join(session.workdir, 'game.stderr')
+        self.stderr = open(self.stderr_path, 'w')
+        env = dict(session.env)
+        env.update(QT_QPA_PLATFORM='xcb', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
+        self.game = processes.start([game_path], env=env, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        # This script's own view of the tree, on the same buses.
+        os.environ.update({k: v for k, v in session.env.items() if k in (
+            'DISPLAY', 'DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR', 'HOME')})
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.steps = []
+
+    def key(self, *keys):
+        if self.game.poll() is not None:
+            raise Failure(f'the game ended (exit status {self.game.returncode})')
+        subprocess.run(['xdotool', 'key', '--delay', '60', *keys], env=self.session.env, check=True)
+
+    def type(self, text):
+        """Types as a player who listens: each character once Orca has echoed the one before."""
+        for character in text:
+            mark = self.orca_log.mark()
+            subprocess.run(['xdotool', 'type', character], env=self.session.env, check=True)
+            self.wait_spoken(f'Orca to echo "{character}"', mark, lambda said: character in said, 10)
+
+    def application(self):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name.lower() == 'kelvarn':
+                return app
+        return None
+
+    def window(self):
+        """The name of the game's window that is shown now."""
+        app = self.application()
+        if app is None:
+            return None
+        for window in app:
+            if window is not None and window.getState().contains(self.pyatspi.STATE_SHOWING):
+                return window
+        return None
+
+    def focused(self):
+        app = self.application()
+        def walk(node):
+            try:
+                if node.getState().contains(self.pyatspi.STATE_FOCUSED):
+                    return node
+                for child in node:
+                    found = walk(child)
+                    if found is not None:
+                        return found
+            except Exception:
+                return None
+            return None
+        window = self.window()
+        if window is None:
+            return None
+        for child in window:
+            found = walk(child)
+            if found is not None:
+                return found
+        return None
+
+    def find(self, role, name_start):
+        window = self.window()
+        def walk(node):
+            if node.getRoleName() == role and node.name.startswith(name_start):
+                return node
+            for child in node:
+                found = walk(child)
+                if found is not None:
+                    return found
+            return None
+        return walk(window) if window is not None else None
+
+    def wait_window(self, name, timeout=20):
+        return wait_until(f'the window "{name}"', lambda: (w := self.window()) is not None and w.name == name and w, timeout)
+
+    def wait_focus(self, name, timeout=20):
+        return wait_until(f'the focus on "{name}"', lambda: (f := self.focused()) is not None and f.name == name and f,
+                          timeout)
+
+    def wait_spoken(self, what, since, check, timeout=20):
+        """Waits until Orca has said something that passes check; gives all it said since."""
+        return wait_until(what, lambda: check(' | '.join(self.orca_log.spoken(since))) and self.orca_log.spoken(since),
+                          timeout)
+
+    def step(self, name, since, expected, timeout=20, settle=0.3):
+        """Waits for every phrase of expected in what Orca spoke since the mark; records it."""
+        def heard(text):
+            return all(phrase in text for phrase in expected)
+        try:
+            said = self.wait_spoken(f'Orca to say {expected}', since, heard, timeout)
+        except Failure as failure:
+            if str(failure).startswith('interrupted'):
+                raise
+            said = self.orca_log.spoken(since)
+            log(f'{name}: Orca said {said!r}')
+            self.steps.append((name, said, False))
+            raise Failure(f'{name}: Orca did not say all of {expected}; it said {said!r}')
+        # What follows at once belongs to the same step.
+        time.sleep(settle)
+        said = self.orca_log.spoken(since)
+        log(f'{name}: Orca said {said!r}')
+        self.steps.append((name, said, True))
+        return said
+
+
+# Set to 1, the script goes on past a step whose phrases Orca did not say, and lists them all.
+SURVEY = os.environ.get('KELVARN_ORCA_SURVEY') == '1'
+FOCUS = re.compile(r'^(Würfeln|Ausgeführt|Bierometer|Start|Stop|Ok|Abbrechen) push button\.?$')
+
+
+def play(session, processes, orca_log, game_path):
+    p = Player(session, processes, orca_log, game_path)
+    missed = []
+
+    def step(name, since, expected, timeout=15, settle=0.3):
+        try:
+            return p.step(name, since, expected, timeout, settle)
+        except Failure as failure:
+            if not SURVEY or str(failure).startswith('interrupted'):
+                raise
+            missed.append(str(failure))
+            return orca_log.spoken(since)
+
+    def notices(since):
+        return [said[len('notification '):].rstrip('.') for said in orca_log.spoken(since)
+                if said.startswith('notification ')]
+
+    def hear(since, phrase):
+        """As a blind player does: the next key only once Orca has said where the focus is."""
+        p.wait_spoken(f'Orca to say "{phrase}"', since, lambda text: phrase in text)
+
+    def message():
+        node = p.find('notification', '')
+        if node is None and SURVEY:
+            # A game whose message is a plain label, for the record of what Orca said before.
+            window = p.window()
+            node = next((n for n in window if n.getRoleName() == 'label' and 'Spieler' in n.name), None)
+        return node.name if node is not None else None
+
+    def open_by_key(key, label, window):
+        """The key a corner label has; in a survey of a game without it, the label pressed
+        through AT-SPI instead, as a player could only find it by flat review."""
+        p.key(key)
+        try:
+            return p.wait_window(window, 5 if SURVEY else 20)
+        except Failure:
+            if not SURVEY:
+                raise
+        missed.append(f'{key} did not open {window}')
+        node = p.find('push button', label)
+        action = node.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index('Press'))
+        return p.wait_window(window)
+
+    # The welcome window: its name, its question and the entry with the text already in it.
+    mark = orca_log.mark()
+    p.wait_window('Wilkommen')
+    p.wait_focus('Anzahl Spieler:')
+    step('welcome', mark, ['Wilkommen frame', 'Anzahl Spieler: eine Zahl von 1 bis 20', 'Anzahl Spieler: text', '0'])
+
+    # An invalid count: "Eingabe ungültig" as it appears, while the focus is on Ok.
+    mark = orca_log.mark()
+    p.key('BackSpace')
+    hear(mark, '0')
+    p.type('21')
+    p.key('Tab')
+    p.wait_focus('Ok')
+    hear(mark, 'Ok push button')
+    p.key('space')
+    step('invalid count', mark, ['Ok push button', 'Eingabe ungültig'])
+    mark = orca_log.mark()
+    p.key('shift+Tab')
+    p.wait_focus('Anzahl Spieler:')
+    step('back to the entry', mark, ['Anzahl Spieler: text', '21', 'Eingabe ungültig'])
+
+    # A valid count: the board and its first message.
+    mark = orca_log.mark()
+    # The box came back with its text selected: one BackSpace takes it all.
+    mark = orca_log.mark()
+    p.key('BackSpace')
+    hear(mark, 'Selection deleted')
+    p.type('3')
+    mark = orca_log.mark()
+    p.key('Tab')
+    p.wait_focus('Ok')
+    hear(mark, 'Ok push button')
+    p.key('space')
+    p.wait_window('Spielfeld')
+    first = wait_until('the first message', message, 10)
+    step('valid count', mark, ['Spielfeld frame', 'F1: Regeln. F2: Statistik. Strg+Q: Beenden.', first,
+                               'Würfeln push button'])
+
+    turns = 0
+    drinks = 0
+    extras_done = False
+    while turns < TURNS_TO_PENALTY:
+        if remaining() < 30:
+            raise Failure(f'out of time after {turns} turns')
+        # Three throws; the player hears the judged throw and where the focus went, as Orca says
+        # them, and nothing else tells the script that the dice have settled.
+        mark = orca_log.mark()
+        p.key('space', 'space', 'space')
+        wait_until(f'Orca to say the judged throw {turns + 1}', lambda: (notices(mark) or SURVEY) and any(
+            FOCUS.match(said) and not said.startswith('Würfeln') for said in orca_log.spoken(mark)), 20)
+        judged = message()
+        focus = next(said for said in orca_log.spoken(mark) if FOCUS.match(said) and not said.startswith('Würfeln'))
+        dice = [p.find('image', f'Würfel {i}: ') for i in (1, 2, 3)]
+        faces = [d.name if d is not None else None for d in dice]
+        if any(f is None or not re.fullmatch(r'Würfel [123]: [1-6]', f) for f in faces):
+            raise Failure(f'after throw {turns + 1} the dice do not read their faces as numbers: {faces}')
+        step(f'throw {turns + 1} ({", ".join(faces)})', mark, [judged, focus.rstrip('.')], settle=0)
+        if focus.startswith('Bierometer'):
+            mark = orca_log.mark()
+            p.key('space')
+            p.wait_window('Bierometer')
+            # The drinker, as the window shows the number.
+            drinker = next((n.name for n in p.window() if n.getRoleName() == 'label' and n.name.isdigit()), '?')
+            step('drink timer', mark, ['Bierometer frame', f'Spieler {drinker} trinkt.', 'Start push button'])
+            mark = orca_log.mark()
+            p.key('space')
+            hear(mark, 'Stop push button')
+            mark = orca_log.mark()
+            p.key('space')
+            step('drink stopped', mark, ['Ok push button', 'Sek. von Spieler'])
+            mark = orca_log.mark()
+            p.key('space')
+            p.wait_window('Spielfeld')
+            step('back from the drink timer', mark, ['Spielfeld frame', judged, 'Ausgeführt push button'])
+            drinks += 1
+        mark = orca_log.mark()
+        p.key('space')
+        turns += 1
+        if turns == TURNS_TO_PENALTY:
+            break
+        wait_until(f'Orca to say the turn {turns} completed', lambda: (notices(mark) or SURVEY) and any(
+            said.startswith('Würfeln push button') for said in orca_log.spoken(mark)), 20)
+        step(f'turn {turns} completed', mark, [message(), 'Würfeln push button'], settle=0)
+        if drinks and not extras_done:
+            extras_done = True
+            # The rules and the statistics by their keys, and back.
+            mark = orca_log.mark()
+            open_by_key('F1', 'Regeln', 'Regeln')
+            step('rules by F1', mark, ['Regeln frame', 'Regeln. Ein Würfelspiel von Kelvarn.', 'Ok push button'])
+            mark = orca_log.mark()
+            p.key('space')
+            p.wait_window('Spielfeld')
+            step('back from the rules', mark, ['Spielfeld frame', message(), 'Würfeln push button'])
+            mark = orca_log.mark()
+            open_by_key('F2', 'Statistik', 'Statistik')
+            rows = ['Teilnehmende Spieler: 3.', 'Schnellstes Bierchen: ', ' Sek. von Spieler ', 'Langsamstes Bierchen: ',
+                    'Am meisten getrunken: ', ' Bier von Spieler ', 'Am wenigsten getrunken: ', 'Insgesamt getrunken: ',
+                    f'Gespielte Runden: {turns}.']
+            step('statistics by F2', mark, ['Statistik frame', 'Ok push button'] + rows)
+            mark = orca_log.mark()
+            p.key('KP_Add')
+            step('statistics read by say-all', mark, rows)
+            mark = orca_log.mark()
+            p.key('space')
+            p.wait_window('Spielfeld')
+            step('back from the statistics', mark, ['Spielfeld frame', message(), 'Würfeln push button'])
+
+    # The penalty after the 80th turn: its three sentences as the window appears.
+    p.wait_window('Bestrafung')
+    step('penalty', mark, ['Bestrafung frame', 'Folgender Spieler wird mit einem Kurzen bestraft: Spieler ',
+                           ', wegen seiner ausgesprochen schlechten Trinkleistung. Spieler ',
+                           ', wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde. Spieler ',
+                           ' darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer ausschenken.',
+                           'Ok push button'])
+    mark = orca_log.mark()
+    p.key('space')
+    p.wait_window('Spielfeld')
+    step('back from the penalty', mark, ['Spielfeld frame', message(), 'Würfeln push button'])
+
+    # The end, by its key.
+    p.key('ctrl+q')
+    try:
+        wait_until('the game to end on Ctrl+Q', lambda: p.game.poll() is not None, 5 if SURVEY else 10)
+    except Failure:
+        if not SURVEY:
+            raise
+        missed.append('Ctrl+Q did not end the game')
+        node = p.find('push button', 'Beenden')
+        action = node.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index('Press'))
+        wait_until('the game to end on "Beenden"', lambda: p.game.poll() is not None, 10)
+    if p.game.returncode != 0:
+        raise Failure(f'the game ended with exit status {p.game.returncode}')
+    log('Ctrl+Q ended the game')
+    p.stderr.close()
+    with open(p.stderr_path) as err:
+        errors = err.read()
+    if errors.strip():
+        log('game stderr:\n' + errors)
+    if 'keyEventError' in errors:
+        missed.append(f'the game reported {errors.count("keyEventError")} keyEventError on stderr')
+    stumbles = [line for line in orca_log.text().split('\n')
+                if 'Could not process' in line or 'bad content sent to speak' in line]
+    if stumbles:
+        missed.append(f'Orca stumbled over the game\'s events: {stumbles[:5]}')
+    log(f'{turns} turns, {drinks} drinks timed')
+    if missed:
+        raise Failure('; '.join(missed))
+
+
+def main(argv):
+    args = argv[1:]
+    log_path = None
+    display_name = None
+    if '--log' in args:
+        i = args.index('--log')
+        log_path = args[i + 1]
+        del args[i:i + 2]
+    if '--display' in args:
+        i = args.index('--display')
+        display_name = args[i + 1]
+        del args[i:i + 2]
+    if len(args) != 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    game_path = os.path.abspath(args[0])
+    # CTest ends a test that overruns with a signal: the session is cleaned up then too, since
+    # every process of it runs in a process group of its own that the signal does not reach.
+    def interrupted(number, _frame):
+        raise Failure(f'interrupted by signal {number}')
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, interrupted)
+    processes = Processes()
+    workdir = tempfile.mkdtemp(prefix='kelvarn-orca-')
+    orca_log = None
+    try:
+        require_tools()
+        session = Session(processes, workdir, display_name)
+        session.start()
+        orca_log = OrcaLog()
+        session.start_orca(orca_log)
+        play(session, processes, orca_log, game_path)
+        log('passed')
+        return 0
+    except Failure as failure:
+        log(f'FAILED: {failure}')
+        return 1
+    finally:
+        processes.stop_all()
+        if orca_log is not None and log_path:
+            os.makedirs(os.path.dirname(os.path.abspath(log_path)), exist_ok=True)
+            with open(log_path, 'w') as out:
+                out.write(orca_log.text())
+            log(f"Orca's debug log: {log_path}")
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
