@@ -289,6 +289,7 @@ class Player:
         self.orca_log = orca_log
         self.stderr_path = os.path.join(session.workdir, 'game.stderr')
         self.stderr = open(self.stderr_path, 'w')
+        self.key_event_errors = 0
         env = dict(session.env)
         env.update(QT_QPA_PLATFORM='xcb', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
         self.game = processes.start([game_path], env=env, stdout=subprocess.DEVNULL, stderr=self.stderr)
@@ -391,7 +392,18 @@ class Player:
         said = self.orca_log.spoken(since)
         log(f'{name}: Orca said {said!r}')
         self.steps.append((name, said, True))
+        self.note_key_event_errors(name)
         return said
+
+    def note_key_event_errors(self, name):
+        """Names the step in which the game reported a key that its screen reader did not answer
+        in time, so that a failure says where it happened."""
+        self.stderr.flush()
+        with open(self.stderr_path) as err:
+            count = err.read().count('keyEventError')
+        if count > self.key_event_errors:
+            log(f'{name}: the game reported {count - self.key_event_errors} keyEventError on stderr')
+            self.key_event_errors = count
 
 
 # Set to 1, the script goes on past a step whose phrases Orca did not say, and lists them all.

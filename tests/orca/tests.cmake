@@ -13,8 +13,11 @@ else()
     COMMAND sh -c "echo 'orca/game needs /usr/bin/python3 (scripts/install-deps test)' >&2; exit 1")
 endif()
 # Eighty turns of three dice at the game's own pace: a few minutes. The script keeps its own
-# budget below the timeout, so that it always cleans up after itself.
+# budget below the timeout, so that it always cleans up after itself. It runs alone: the toolkit
+# gives the screen reader 100 ms to answer each key, and a screen reader starved of the processor
+# by the fuzzers and window-manager runs beside it misses that through no fault of the game's.
 set_tests_properties(orca/game PROPERTIES
   LABELS orca
+  RUN_SERIAL TRUE
   TIMEOUT 900
   ENVIRONMENT "KELVARN_ORCA_BUDGET_S=860;ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
