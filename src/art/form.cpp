@@ -128,12 +128,9 @@ void buildForm(QWidget* window, std::span<const Control> controls)
             control = new Panel(parent);
             break;
         case Kind::TextBox: {
-            // Its text is laid out once, in its own face: laid out in the window's font first, it
-            // would load a face the first frame does not show.
-            auto* box = new TextBox(QString(), parent);
+            auto* box = new TextBox(text, parent);
             if (row.font.face != Face::None)
                 box->setFace(fontFor(row.font));
-            box->setText(text);
             control = box;
             break;
         }
