@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -67,11 +68,16 @@ QList<std::pair<QtMsgType, QString>> startMessages;
     std::_Exit(1);
 }
 
+// Set while the toolkit starts with no runtime folder to find (kelvarn::RuntimeFolderWithheld).
+bool runtimeFolderWithheld = false;
+
 void duringStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg)
         cannotOpenDisplay();
     Q_UNUSED(context);
+    if (runtimeFolderWithheld && kelvarn::RuntimeFolderWithheld::isToolkitNotice(message))
+        return;
     startMessages.append({ type, message });
 }
 
@@ -94,9 +100,15 @@ int main(int argc, char* argv[])
         return status;
     chooseWindowSystem();
     startNoBus();
-    kelvarn::nameRuntimeFolder();
+    std::optional<kelvarn::RuntimeFolderWithheld> withheld;
+    if (!kelvarn::nameRuntimeFolder())
+        withheld.emplace();
+    runtimeFolderWithheld = withheld.has_value();
     toolkitHandler = qInstallMessageHandler(duringStart);
     QApplication app(argc, argv);
+    // Asked for once, as the toolkit started: the temporary folder is the session's again.
+    withheld.reset();
+    runtimeFolderWithheld = false;
     displayOpened();
     // From here on a run-time error in the logic is shown to the player in a box.
     kelvarn::art::installErrorBox();

@@ -126,8 +126,11 @@ QFont blackletter(qreal pointSize, bool bold)
 
 QFont sans(qreal pointSize, bool bold)
 {
-    QFont font = makeFont({ sansFamily(), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial") },
-        pointSize, bold);
+    // The face alone: it holds every character the game writes, and a second family in the list
+    // would make the toolkit sort every installed face for fallbacks as soon as the font is
+    // loaded. A character the player types that it lacks still comes from a system face, whose
+    // fallbacks are then sorted once.
+    QFont font = makeFont({ sansFamily() }, pointSize, bold);
     // The small dialog face the boxes were measured for runs a little narrower than this one:
     // condensed by three percent, the longest captions ("Am wenigsten getrunken:") fit their
     // boxes instead of wrapping out of them.

@@ -136,9 +136,13 @@ void buildForm(QWidget* window, std::span<const Control> controls)
         case Kind::Panel:
             control = new Panel(parent);
             break;
-        case Kind::TextBox:
-            control = new TextBox(text, parent);
+        case Kind::TextBox: {
+            auto* box = new TextBox(text, parent);
+            if (row.font.face != Face::None)
+                box->setFace(fontFor(row.font));
+            control = box;
             break;
+        }
         }
         // Painted with the window, so that neither showing it nor playing on it paints a picture;
         // a picture no window built so far shows is not painted at all.
@@ -147,7 +151,7 @@ void buildForm(QWidget* window, std::span<const Control> controls)
         control->setObjectName(name);
         if (row.kind != Kind::Line)
             control->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
-        if (row.font.face != Face::None)
+        if (row.font.face != Face::None && row.kind != Kind::TextBox)
             control->setFont(fontFor(row.font));
         control->setEnabled(row.enabled);
         if (!row.visible)

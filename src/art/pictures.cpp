@@ -103,13 +103,11 @@ QPainterPath rect(qreal left, qreal top, qreal right, qreal bottom)
     return path;
 }
 
-// The face of the lettering pictures. The lettering must come from the embedded faces even when
-// a picture is painted before the game has registered its fonts (tests, tools).
-QFont letteringFont()
-{
-    registerFonts();
-    return blackletter(12, false);
-}
+// The letterings painted outside the table `lettering` below.
+constexpr const char16_t* paschText = u"Pasch";
+constexpr const char16_t* okInitial = u"O";
+constexpr const char16_t* bannerText = u"Kelvarn";
+constexpr const char16_t* underlineText = u"Ein Würfelspiel von Kelvarn";
 
 QPainterPath textPath(const QString& text, qreal pixelSize, qreal spacing, QFont font = letteringFont())
 {
@@ -386,7 +384,7 @@ void paintPasch(Canvas& canvas)
     paintSmallDie(canvas, 22, 14.5, -12);
     paintSmallDie(canvas, 71, 17, 9);
     paintSmallDie(canvas, 48, 72.5, 7);
-    canvas.fill(fittedText(QStringLiteral("Pasch"), QRectF(8, 31, 77, 27)), black);
+    canvas.fill(fittedText(QString::fromUtf16(paschText), QRectF(8, 31, 77, 27)), black);
 }
 
 // An arc of the ring (angles in degrees, counter-clockwise from three o'clock, as QPainterPath
@@ -483,12 +481,38 @@ constexpr LetteringInfo lettering[] = {
     { Picture::SchriftzugSek, u"Sek.", { 13, 102, 6, 47 } },
 };
 
+} // namespace
+
+// The lettering must come from the embedded faces even when a picture is painted before the game
+// has registered its fonts (tests, tools). It is in the blackletter face alone (no parenthesis
+// among the letterings): without the sans face behind it in the list, its font engine asks for
+// no fallbacks, which would sort every installed face before the welcome window's first frame.
+QFont letteringFont()
+{
+    registerFonts();
+    QFont font = blackletter(12, false);
+    font.setFamilies({ blackletterFamily() });
+    return font;
+}
+
+QStringList letteringTexts()
+{
+    QStringList texts;
+    for (const LetteringInfo& entry : lettering)
+        texts.append(QString::fromUtf16(entry.text));
+    for (const char16_t* text : { paschText, okInitial, bannerText, underlineText })
+        texts.append(QString::fromUtf16(text));
+    return texts;
+}
+
+namespace {
+
 // The face's k closes its arm into a loop, which at the buttons' size reads as a b. The O is the
 // face's; the k is drawn here, a stem cut like the face's strokes with an arm and a leg that open
 // to the right.
 void paintOk(Canvas& canvas)
 {
-    canvas.fill(fittedText(QStringLiteral("O"), PixelBox { 47, 64, 11, 30 }.area()), black);
+    canvas.fill(fittedText(QString::fromUtf16(okInitial), PixelBox { 47, 64, 11, 30 }.area()), black);
 
     // Each stroke a closed outline, corner by corner.
     const auto outline = [](std::initializer_list<QPointF> corners) {
@@ -515,13 +539,13 @@ void paintOk(Canvas& canvas)
 // the middle one, and the address runs under the right-hand die, right of the left one.
 void paintTitelbanner(Canvas& canvas)
 {
-    canvas.fill(fittedText(QStringLiteral("Kelvarn"), PixelBox { 26, 250, 7, 55 }.area()), black);
+    canvas.fill(fittedText(QString::fromUtf16(bannerText), PixelBox { 26, 250, 7, 55 }.area()), black);
     canvas.fill(scriptText(QStringLiteral("www.kelvarn.de"), PixelBox { 150, 306, 57, 68 }.area()), black);
 }
 
 void paintUnterzeile(Canvas& canvas)
 {
-    canvas.fill(fittedText(QStringLiteral("Ein Würfelspiel von Kelvarn"), PixelBox { 10, 185, 2, 18 }.area()), black);
+    canvas.fill(fittedText(QString::fromUtf16(underlineText), PixelBox { 10, 185, 2, 18 }.area()), black);
 }
 
 void paintOnCanvas(Picture picture, Canvas& canvas)

@@ -4,10 +4,12 @@
 // picture is painted by code once, at the screen's device pixel ratio, and then shared: all
 // controls that show a picture hold the same pixmap.
 
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -100,6 +102,11 @@ const QPixmap& pixmap(Picture picture);
 // Changing the ratio repaints the pixmaps handed out so far in place: they stay the same objects.
 void setDevicePixelRatio(qreal ratio);
 qreal devicePixelRatio();
+
+// The face the pictures' lettering is drawn in, and every text lettered in it. The lettering
+// is in this face alone, without fallbacks: every character of those texts is in it.
+QFont letteringFont();
+QStringList letteringTexts();
 
 // Paints every picture at once, so that no picture is painted while the game runs.
 void prepareAll();

@@ -1,11 +1,14 @@
 #pragma once
 
 // The toolkit asks for the session's runtime folder (XDG_RUNTIME_DIR) at start, only to look
-// for a file in it, and creates one under the temporary folder where the session names none.
-// The game stores nothing, so it hands the toolkit a folder that is there already.
+// for a file in it (whether the program runs in a sandbox), and creates one under the temporary
+// folder where the session names none. The game stores nothing there, so it hands the toolkit a
+// folder of the player's that is there already, or, where the player has none, lets the toolkit
+// find none at all.
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QString>
 
 #include <sys/types.h>
 
@@ -19,10 +22,36 @@ bool isPrivateFolderOf(const QByteArray& path, uid_t uid);
 // The first of the candidates that is such a folder of `uid`, or nothing.
 QByteArray firstPrivateFolder(const QByteArrayList& candidates, uid_t uid);
 
-// Where the session names no runtime folder (XDG_RUNTIME_DIR unset, empty or relative), names
-// one of the player's own that is there: the one the login manager makes, /run/user/<uid>, or
-// else the home folder if it is private. Where neither is, nothing is named, and the toolkit
-// makes its folder as it would.
-void nameRuntimeFolder();
+// The folder the toolkit makes for itself where the session names none: runtime-<user name>
+// in the temporary folder (TMPDIR, else /tmp), or nothing for a user without a name.
+QByteArray toolkitsOwnFolder(uid_t uid);
+
+// Where the session names no runtime folder that the toolkit takes as it is (XDG_RUNTIME_DIR
+// unset, empty, relative, or not a private folder of the player's), names one of the player's
+// own that is there: the one the login manager makes, /run/user/<uid>, the one the toolkit made
+// on an earlier run, or else the home folder if it is private. True where a folder is named;
+// false where there is none, and XDG_RUNTIME_DIR is left unset.
+bool nameRuntimeFolder();
+
+// For as long as it lives, the temporary folder is /dev/null, a file in which no folder can be
+// made: where no runtime folder could be named, the toolkit's look for one as it starts then
+// finds none and makes none, instead of making its own in the temporary folder. Gives the
+// temporary folder back when it ends.
+class RuntimeFolderWithheld {
+public:
+    RuntimeFolderWithheld();
+    ~RuntimeFolderWithheld();
+    RuntimeFolderWithheld(const RuntimeFolderWithheld&) = delete;
+    RuntimeFolderWithheld& operator=(const RuntimeFolderWithheld&) = delete;
+
+    // What the toolkit says while it finds no runtime folder: that XDG_RUNTIME_DIR is unset and
+    // that it could not make its own in /dev/null. Both are expected then, and say nothing to
+    // the player.
+    static bool isToolkitNotice(const QString& message);
+
+private:
+    bool m_hadTemporaryFolder;
+    QByteArray m_temporaryFolder;
+};
 
 } // namespace kelvarn

@@ -4,6 +4,7 @@
 
 #include "art/controls.h"
 #include "art/fonts.h"
+#include "art/pictures.h"
 #include "board/rules.h"
 #include "support/gamefixture.h"
 
@@ -50,6 +51,10 @@ private Q_SLOTS:
     void boardMessages_data();
     void boardMessages();
     void copiesAreTheGamesOwn();
+    void letterings_data();
+    void letterings();
+    void textBoxFallbacks_data();
+    void textBoxFallbacks();
     void cleanupTestCase();
 
 private:
@@ -131,6 +136,60 @@ void TestFaces::copiesAreTheGamesOwn()
     for (const char32_t kept : { U'[', U']', U'A', U'z', U'\u00fc', U'\u00df', U'0', U'.' })
         QVERIFY2(raw.supportsCharacter(kept), qPrintable(QString::fromUcs4(&kept, 1)));
     QCOMPARE(faceFor(art::blackletter(12, false), U'('), art::sansFamily());
+}
+
+// The pictures are lettered in the blackletter face alone, with no fallback behind it: a
+// character it lacked would come from whatever face the machine sorts first.
+void TestFaces::letterings_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const QString& text : art::letteringTexts())
+        QTest::newRow(qPrintable(text)) << text;
+}
+
+void TestFaces::letterings()
+{
+    QFETCH(QString, text);
+    const QFont font = art::letteringFont();
+    QCOMPARE(font.families(), QStringList { art::blackletterFamily() });
+    const QString lacking = missing(font, text);
+    QVERIFY2(lacking.isEmpty(), qPrintable(QStringLiteral("no face for \"%1\"").arg(lacking)));
+}
+
+// A text box draws in its face alone until the player types a character the face lacks; from
+// then on in the whole font, whose other faces and the system's stand in for it.
+void TestFaces::textBoxFallbacks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("fallbacks");
+    QTest::newRow("a count") << QStringLiteral("12") << false;
+    QTest::newRow("letters and an umlaut") << QStringLiteral("vier\u00fc") << false;
+    QTest::newRow("a parenthesis") << QStringLiteral("4(") << true;
+    QTest::newRow("a character no face of the game has") << QStringLiteral("\u0416") << true;
+}
+
+void TestFaces::textBoxFallbacks()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, fallbacks);
+    const QFont whole = art::blackletter(12, true);
+    art::TextBox box(QString(), nullptr);
+    box.setFace(whole);
+    QCOMPARE(box.font().families(), QStringList { art::blackletterFamily() });
+    QVERIFY(box.font().styleStrategy() & QFont::NoFontMerging);
+    // The game's own text changes nothing.
+    box.setText(QStringLiteral("("));
+    QVERIFY(box.font().styleStrategy() & QFont::NoFontMerging);
+    box.clear();
+    // Typed as a keyboard sends it, the character with the key (QTest::keyClicks knows ASCII only).
+    for (const QChar character : typed)
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    QCOMPARE(box.text(), typed);
+    QCOMPARE(box.font().families(), fallbacks ? whole.families() : QStringList { art::blackletterFamily() });
+    QCOMPARE(!(box.font().styleStrategy() & QFont::NoFontMerging), fallbacks);
+    QCOMPARE(box.font().pixelSize(), whole.pixelSize());
+    QCOMPARE(box.font().weight(), whole.weight());
+    QCOMPARE(box.fontWithFallbacks(), whole);
 }
 
 void TestFaces::cleanupTestCase()

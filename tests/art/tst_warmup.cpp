@@ -1,6 +1,7 @@
 // The faces the game loads once its first window is on the screen are all the faces its windows
 // use: a window with a face left out would load it, with its fallbacks, when it opens.
 
+#include "art/controls.h"
 #include "art/fonts.h"
 #include "art/warmup.h"
 #include "support/gamefixture.h"
@@ -53,7 +54,12 @@ void TestWarmUp::everyFaceIsLoadedAhead()
 {
     QFETCH(QWidget*, control);
     const QList<QFont> loaded = art::windowFonts();
-    QVERIFY2(loaded.contains(control->font()), qPrintable(control->font().toString()));
+    QFont font = control->font();
+    // A text box shows its face alone, loaded as the window is built; what is loaded ahead is
+    // the font it takes on at the first character the face lacks.
+    if (const auto* box = qobject_cast<const art::TextBox*>(control); box && control->parentWidget())
+        font = box->fontWithFallbacks().resolve(control->parentWidget()->font());
+    QVERIFY2(loaded.contains(font), qPrintable(font.toString()));
 }
 
 // Counts a window's paints.

@@ -256,7 +256,8 @@ def session(display, binary, locale, label, probe_text, valid_text, state, trace
 
 
 def close_welcome(display, binary, trace_log):
-    # A session that names no runtime folder: the toolkit would make one under TMPDIR.
+    # A session that names no runtime folder, on a machine with no login manager's folder and a
+    # home folder others may enter: the toolkit would make one under TMPDIR.
     game = PlayedGame(display, binary, 'de_DE.UTF-8', 'de-close', (trace_log, TRACED), runtime_dir=False)
     game.wait_window('Wilkommen')
     display.key('alt+F4')
@@ -336,7 +337,12 @@ def check_trace(trace_log, game, binary):
     if zone_reads > TIME_ZONE_READS_MAX:
         raise Failure(f'the game looked at the time zone file {zone_reads} times (at most '
                       f'{TIME_ZONE_READS_MAX}): it reads the local time afresh, as on every die tick')
-    folders = 'HOME and XDG_RUNTIME_DIR' if game.runtime else 'HOME and TMPDIR, with no XDG_RUNTIME_DIR,'
+    if not game.runtime:
+        with open(game.output_path, errors='replace') as f:
+            said = [line for line in f.read().splitlines() if 'QStandardPaths' in line]
+        if said:
+            raise Failure('the toolkit spoke of its runtime folder:\n  ' + '\n  '.join(said))
+    folders = 'HOME and XDG_RUNTIME_DIR' if game.runtime else 'HOME (0755) and TMPDIR, with no XDG_RUNTIME_DIR,'
     log(f'strace: {opens} opens, none for writing, nothing created, renamed or removed; '
         f'{clones} clones, all threads, no other program run; {folders} stayed empty; '
         f'{zone_reads} looks at the time zone file')

@@ -494,13 +494,17 @@ class Game:
     def __init__(self, display, binary, locale, label, trace=None, runtime_dir=True):
         """trace: (log path, strace's -e argument) to run the game under strace. runtime_dir:
         False starts it as a session without XDG_RUNTIME_DIR does, with a temporary folder
-        (TMPDIR) of its own, which stays empty as the home folder does."""
+        (TMPDIR) of its own, which stays empty as the home folder does; the home folder is then
+        one that others may enter (0755, as homes were made before Debian 12), so that the game
+        has no private folder of the player's to name either."""
         self.display = display
         self.label = label
         self.home = tempfile.mkdtemp(prefix='home-', dir=display.workdir)
         # A fresh runtime directory lets the trace speak about the game alone.
         self.runtime = tempfile.mkdtemp(prefix='runtime-', dir=display.workdir) if runtime_dir else None
         self.tmp = None if runtime_dir else tempfile.mkdtemp(prefix='tmp-', dir=display.workdir)
+        if not runtime_dir:
+            os.chmod(self.home, 0o755)
         env = display.env()
         # Without a session bus libdbus would launch one (dbus-launch), which writes its address
         # into HOME and outlives the game; a bus address that leads nowhere stops it.
@@ -520,7 +524,8 @@ class Game:
         args = [binary]
         if trace:
             args = ['strace', '-f', '-qq', '--seccomp-bpf', '-o', trace[0], '-e', trace[1]] + args
-        self.output = open(os.path.join(display.outdir, f'game-{label}.log'), 'w')
+        self.output_path = os.path.join(display.outdir, f'game-{label}.log')
+        self.output = open(self.output_path, 'w')
         self.process = display.processes.start(args, env=env, stdout=self.output, stderr=subprocess.STDOUT)
         log(f'{label}: game started with LANG={locale}' + (' under strace' if trace else ''))
 
