@@ -84,10 +84,7 @@ private:
 };
 
 // Sees every event on its way to any widget, so also a key typed into a control of the window
-// (sent to the control, not through the window). The work waits until the player's hand is off
-// the keys and the buttons for a moment: while a key is on its way, a screen reader is asked
-// about it and has 100 ms to answer, and it may ask the game back about the focus and the text;
-// a game busy building then keeps it from answering in time, and the key goes unheard.
+// (sent to the control, not through the window), until the first.
 class FirstInput final : public QObject {
 public:
     FirstInput(QWidget* window, std::function<void()> work)
@@ -95,49 +92,29 @@ public:
         , m_window(window)
         , m_work(std::move(work))
     {
-        m_quiet.setParent(this);
-        m_quiet.setSingleShot(true);
-        m_quiet.setInterval(kQuietMs);
-        connect(&m_quiet, &QTimer::timeout, this, &FirstInput::finish);
         qApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-            // Every key and button of the window starts the quiet moment afresh, the first
-            // press included; a held key repeats and so keeps it from ending.
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window && m_work)
-                m_quiet.start();
-            break;
-        default:
-            break;
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_window && m_work) {
+            qApp->removeEventFilter(this);
+            // After the input has been handled: the key reaches the entry first.
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> work = std::exchange(m_work, {});
+                deleteLater();
+                work();
+            });
         }
         return false;
     }
 
 private:
-    // Longer than a screen reader is given to answer a key, so that its answer is in first.
-    static constexpr int kQuietMs = 150;
-
-    void finish()
-    {
-        if (!m_work)
-            return;
-        qApp->removeEventFilter(this);
-        const std::function<void()> work = std::exchange(m_work, {});
-        deleteLater();
-        work();
-    }
-
     QWidget* m_window;
     std::function<void()> m_work;
-    QTimer m_quiet;
 };
 
 void loadFrom(QPointer<QObject> context, std::shared_ptr<const QList<QFont>> fonts, qsizetype next,

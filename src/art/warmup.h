@@ -32,9 +32,8 @@ void loadFontsStepwise(QObject* context, std::function<void()> then);
 // Nothing runs if the window goes first.
 void afterCompleteFrame(QWidget* window, std::function<void()> work);
 
-// Runs `work` once, after the player's first key or button press in `window`, as soon as no key
-// or button of the window has been pressed or let go for a moment. Nothing runs if the window
-// goes first.
+// Runs `work` once, on the pass of the event loop after the player's first key or button press
+// in `window`. Nothing runs if the window goes first.
 void afterFirstInput(QWidget* window, std::function<void()> work);
 
 // Hands the heap the start used for a moment (the font database's lists as it was filled, the

@@ -78,9 +78,9 @@ void Navigator::prepareAhead()
     Wilkommen* welcome = m_wilkommen.get();
     if (!isShown(welcome))
         return;
-    // A valid Ok comes only after the count is typed: the board is built once the player's first
-    // keys or clicks rest for a moment, not before any, so that a welcome window left waiting
-    // holds no board in memory; and not before the faces are loaded, which come first.
+    // A valid Ok comes only after the count is typed: the board is built at the first key or
+    // click, not at rest, so that a welcome window left waiting holds no board in memory; and
+    // not before the faces are loaded, which come first.
     art::afterFirstInput(welcome, [this] {
         m_countTyped = true;
         if (m_facesLoaded)

@@ -20,7 +20,6 @@ private Q_SLOTS:
     void everyFaceIsLoadedAhead_data();
     void everyFaceIsLoadedAhead();
     void workWaitsForTheCompleteFrame();
-    void workWaitsForTheKeysToRest();
     void facesLoadedStepwiseThenMore();
     void cleanupTestCase();
 
@@ -107,28 +106,6 @@ void TestWarmUp::workWaitsForTheCompleteFrame()
     window.update();
     QTRY_VERIFY(count.paints > seen.paints);
     QCOMPARE(seen.runs, 1);
-}
-
-void TestWarmUp::workWaitsForTheKeysToRest()
-{
-    QWidget window;
-    window.resize(120, 80);
-    auto* entry = new QLineEdit(&window);
-    window.show();
-    entry->setFocus();
-    int runs = 0;
-    art::afterFirstInput(&window, [&] { ++runs; });
-    // Neither while the key is down nor the moment it comes up: a screen reader is still being
-    // asked about it then, and work done now would keep it from answering.
-    QTest::keyPress(entry, Qt::Key_4);
-    QCoreApplication::processEvents();
-    QCOMPARE(runs, 0);
-    QTest::keyRelease(entry, Qt::Key_4);
-    QCoreApplication::processEvents();
-    QCOMPARE(runs, 0);
-    QCOMPARE(entry->text(), QStringLiteral("4"));
-    // Once the keys rest, at once.
-    QTRY_COMPARE(runs, 1);
 }
 
 void TestWarmUp::facesLoadedStepwiseThenMore()

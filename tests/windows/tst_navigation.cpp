@@ -122,7 +122,7 @@ void TestNavigation::boardBuiltAheadStartsItsGameAtTheOk()
     // ahead, and building it ahead starts nothing of the game.
     GameFixture ahead;
     ahead.navigator.prepareAhead();
-    // Built once the player's first key in the welcome window has come up and the keys rest.
+    // Built at the player's first key in the welcome window.
     auto* entry = GameFixture::control<QLineEdit>(ahead.navigator.wilkommen(), WilkommenNames::AnzSpieler);
     QTRY_VERIFY(entry->hasFocus());
     const QString typed = entry->text() + u'7';
