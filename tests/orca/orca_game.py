@@ -595,7 +595,11 @@ def play(session, processes, orca_log, game_path):
     if errors.strip():
         log('game stderr:\n' + errors)
     if 'keyEventError' in errors:
-        missed.append(f'the game reported {errors.count("keyEventError")} keyEventError on stderr')
+        unanswered = f'the game reported {errors.count("keyEventError")} keyEventError on stderr'
+        if os.environ.get('KELVARN_ORCA_KEY_ERRORS') == 'report':
+            log(unanswered + ' (counted, not failed: a sanitizers\' build answers the screen reader slower than the game)')
+        else:
+            missed.append(unanswered)
     stumbles = [line for line in orca_log.text().split('\n')
                 if 'Could not process' in line or 'bad content sent to speak' in line]
     if stumbles:

@@ -16,8 +16,15 @@ endif()
 # budget below the timeout, so that it always cleans up after itself. It runs alone: the toolkit
 # gives the screen reader 100 ms to answer each key, and a screen reader starved of the processor
 # by the fuzzers and window-manager runs beside it misses that through no fault of the game's.
+# A key the screen reader did not answer within the toolkit's 100 ms fails the test, except in
+# the sanitizers' build: there the game answers the screen reader's questions two to three times
+# slower than the game players get, and the keys are only counted and named.
+set(orca_key_errors fail)
+if(KELVARN_SANITIZE)
+  set(orca_key_errors report)
+endif()
 set_tests_properties(orca/game PROPERTIES
   LABELS orca
   RUN_SERIAL TRUE
   TIMEOUT 900
-  ENVIRONMENT "KELVARN_ORCA_BUDGET_S=860;ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  ENVIRONMENT "KELVARN_ORCA_BUDGET_S=860;KELVARN_ORCA_KEY_ERRORS=${orca_key_errors};ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
