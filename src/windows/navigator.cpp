@@ -9,6 +9,8 @@
 #include "windows/strafe.h"
 #include "windows/wilkommen.h"
 
+#include <QAccessible>
+
 namespace kelvarn {
 
 using Field = Scoreboard::Field;
@@ -100,6 +102,12 @@ void Navigator::buildBoardAhead()
 {
     // Only while the count is still to be typed: after the Ok the board is there already.
     if (m_spielfeld || m_boardAhead || !isShown(m_wilkommen.get()))
+        return;
+    // Not while a screen reader listens: every control of a window being built reports its name
+    // to it, some thirty reports it works through one by one while the player types, and a key
+    // then waits behind them for longer than the toolkit gives the screen reader to answer it.
+    // The player who listens loses nothing: the board is built at the Ok, as it is announced.
+    if (QAccessible::isActive())
         return;
     Spielfeld::Timings timings;
     timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);

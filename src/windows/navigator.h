@@ -39,11 +39,13 @@ public:
 
     // Once the welcome window's first complete frame is out, on the event loop's idle moments:
     // loads the faces of the windows still to come; then, at the player's first key or click
-    // there, builds the board, hidden, so that the Ok only starts its game and shows it. The
-    // game itself starts at the Ok, as ever.
+    // there, builds the board, hidden, so that the Ok only starts its game and shows it (not
+    // while a screen reader listens). The game itself starts at the Ok, as ever.
     void prepareAhead();
-    // The board built ahead and not yet shown (null before it is built and once it is the board).
+    // The board built ahead and not yet shown (null before it is built and once it is the board),
+    // and whether the faces are loaded ahead.
     const Spielfeld* boardBuiltAhead() const { return m_boardAhead.get(); }
+    bool facesLoadedAhead() const { return m_facesLoaded; }
 
     Scoreboard& scoreboard() { return m_scoreboard; }
 

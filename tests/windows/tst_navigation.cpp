@@ -7,8 +7,11 @@
 #include "windows/strafenames.h"
 #include "windows/wilkommennames.h"
 
+#include <QAccessible>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
@@ -69,6 +72,7 @@ class TestNavigation final : public QObject {
 private Q_SLOTS:
     void boardAtFirstShowing();
     void boardBuiltAheadStartsItsGameAtTheOk();
+    void noBoardAheadWhileAScreenReaderListens();
     void statisticsRoundTripChangesNothing();
     void rulesDuringARollingThrow();
     void drinkTimerOpensFreshAndEnablesAusgefuehrt();
@@ -163,6 +167,30 @@ void TestNavigation::boardBuiltAheadStartsItsGameAtTheOk()
     ahead.navigator.prepareAhead();
     QCOMPARE(ahead.board(), built);
     QVERIFY(!ahead.navigator.boardBuiltAhead());
+}
+
+void TestNavigation::noBoardAheadWhileAScreenReaderListens()
+{
+    // The toolkit's bridge, where there is one (atspi/navigation runs this with it), comes up once
+    // the accessibility bus has answered.
+    if (!QAccessible::isActive())
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive() || QGuiApplication::platformName() == u"offscreen", 5000);
+    if (!QAccessible::isActive())
+        QSKIP("no screen reader's bridge on this platform: atspi/navigation runs this with one");
+    GameFixture game;
+    game.navigator.prepareAhead();
+    auto* entry = GameFixture::control<QLineEdit>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
+    QTRY_VERIFY(entry->hasFocus());
+    QTest::keyClick(entry, Qt::Key_7);
+    // What would build it ahead has had its passes: the faces loaded, the key handled.
+    QTRY_VERIFY(game.navigator.facesLoadedAhead());
+    QCoreApplication::processEvents();
+    QVERIFY(!game.navigator.boardBuiltAhead());
+    // The game is none the worse: the board is built and its game started at the Ok.
+    QVERIFY(game.enterPlayers(QStringLiteral("7")));
+    QVERIFY(game.board()->loaded());
+    QVERIFY(game.board()->isVisible());
+    QCOMPARE(game.visibleWindows(), 1);
 }
 
 void TestNavigation::statisticsRoundTripChangesNothing()
