@@ -6,6 +6,7 @@
 #include "board/spielfeldnames.h"
 #include "drinktimer/bierometernames.h"
 #include "scoreboard/eigenschaftennames.h"
+#include "support/bridge.h"
 #include "support/gamefixture.h"
 #include "windows/regelnnames.h"
 #include "windows/strafenames.h"
@@ -765,10 +766,7 @@ void TestAccessibility::drinkTimerTellsTheTime()
 // test runs this on Xvfb with a session bus). Without one the toolkit sends no event at all.
 void TestAccessibility::changesAreAnnounced()
 {
-    if (!QAccessible::isActive())
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive() || QGuiApplication::platformName() == u"offscreen", 5000);
-    if (!QAccessible::isActive())
-        QSKIP("no accessibility bridge on this platform: run by atspi/events on X11");
+    KELVARN_NEED_SCREEN_READER_BRIDGE();
 
     events.clear();
     const auto previous = QAccessible::installUpdateHandler(collect);
@@ -816,10 +814,7 @@ void TestAccessibility::changesAreAnnounced()
 // rejection.
 void TestAccessibility::noticesAreAnnounced()
 {
-    if (!QAccessible::isActive())
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive() || QGuiApplication::platformName() == u"offscreen", 5000);
-    if (!QAccessible::isActive())
-        QSKIP("no accessibility bridge on this platform: run by atspi/events on X11");
+    KELVARN_NEED_SCREEN_READER_BRIDGE();
 
     events.clear();
     const auto previous = QAccessible::installUpdateHandler(collect);
@@ -866,10 +861,7 @@ void TestAccessibility::noticesAreAnnounced()
 // hidden is met anew once it is shown: new accessible objects, which report themselves visible.
 void TestAccessibility::shownWindowsAreMetAnew()
 {
-    if (!QAccessible::isActive())
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive() || QGuiApplication::platformName() == u"offscreen", 5000);
-    if (!QAccessible::isActive())
-        QSKIP("no accessibility bridge on this platform: run by atspi/events on X11");
+    KELVARN_NEED_SCREEN_READER_BRIDGE();
 
     GameFixture game;
     QVERIFY(game.enterPlayers(QStringLiteral("3")));

@@ -2,6 +2,7 @@
 #include "board/spielfeldnames.h"
 #include "drinktimer/bierometernames.h"
 #include "scoreboard/eigenschaftennames.h"
+#include "support/bridge.h"
 #include "support/gamefixture.h"
 #include "windows/regelnnames.h"
 #include "windows/strafenames.h"
@@ -171,12 +172,7 @@ void TestNavigation::boardBuiltAheadStartsItsGameAtTheOk()
 
 void TestNavigation::noBoardAheadWhileAScreenReaderListens()
 {
-    // The toolkit's bridge, where there is one (atspi/navigation runs this with it), comes up once
-    // the accessibility bus has answered.
-    if (!QAccessible::isActive())
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive() || QGuiApplication::platformName() == u"offscreen", 5000);
-    if (!QAccessible::isActive())
-        QSKIP("no screen reader's bridge on this platform: atspi/navigation runs this with one");
+    KELVARN_NEED_SCREEN_READER_BRIDGE();
     GameFixture game;
     game.navigator.prepareAhead();
     auto* entry = GameFixture::control<QLineEdit>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
