@@ -11,7 +11,7 @@
 
 #include "core/clock.h"
 #include "drinktimer/stopwatch.h"
-#include "scoreboard/numbers.h"
+#include "core/numbers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "art/errorbox.h"
+#include "kit/errorbox.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "commandline.h"
+#include "core/commandline.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "core/runtimefolder.h"
@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
     runtimeFolderWithheld = false;
     displayOpened();
     // From here on a run-time error in the logic is shown to the player in a box.
-    kelvarn::art::installErrorBox();
+    kelvarn::kit::installErrorBox();
     QApplication::setApplicationName(QStringLiteral("Kelvarn"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("de.kelvarn.Kelvarn"));

@@ -1,13 +1,13 @@
 // Renders every window of the game in its main states to PNG files, offscreen:
 //   QT_QPA_PLATFORM=offscreen render_windows [folder]   (default docs/screenshots)
 
-#include "art/controls.h"
+#include "kit/controls.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "board/spielfeldnames.h"
+#include "windows/spielfeldnames.h"
 #include "core/randomsource.h"
-#include "drinktimer/bierometernames.h"
-#include "scoreboard/eigenschaftennames.h"
+#include "windows/bierometernames.h"
+#include "windows/eigenschaftennames.h"
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
 #include "support/manualclock.h"
@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     welcome->clickOk();
     save(welcome, QStringLiteral("wilkommen-fehler"));
 
-    QTest::mouseClick(control<art::TextLabel>(welcome, WilkommenNames::Label1), Qt::LeftButton);
+    QTest::mouseClick(control<kit::TextLabel>(welcome, WilkommenNames::Label1), Qt::LeftButton);
     save(navigator.regeln(), QStringLiteral("regeln"));
     control<QPushButton>(navigator.regeln(), RegelnNames::Command1)->click();
 
@@ -109,7 +109,7 @@ int main(int argc, char* argv[])
     control<QPushButton>(board, SpielfeldNames::Ausgefuehrt)->click();
     save(board, QStringLiteral("spielfeld-naechster"));
 
-    QTest::mouseClick(control<art::TextLabel>(board, SpielfeldNames::Label1), Qt::LeftButton);
+    QTest::mouseClick(control<kit::TextLabel>(board, SpielfeldNames::Label1), Qt::LeftButton);
     save(navigator.eigenschaften(), QStringLiteral("eigenschaften"));
     control<QPushButton>(navigator.eigenschaften(), EigenschaftenNames::Ok)->click();
 

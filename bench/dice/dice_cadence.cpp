@@ -10,8 +10,8 @@
 
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "board/spielfeld.h"
-#include "board/spielfeldnames.h"
+#include "windows/spielfeld.h"
+#include "windows/spielfeldnames.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"

@@ -13,11 +13,11 @@
 
 #include "art/fonts.h"
 #include "art/pictures.h"
-#include "art/warmup.h"
+#include "kit/warmup.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
-#include "scoreboard/eigenschaften.h"
+#include "windows/eigenschaften.h"
 #include "windows/navigator.h"
 #include "windows/wilkommen.h"
 
@@ -152,7 +152,7 @@ int main(int argc, char* argv[])
     // What the game does once its first frame is painted, before a player can have typed.
     if (!floor) {
         phases.last = Steady::now();
-        kelvarn::art::loadFonts();
+        kelvarn::kit::loadFonts();
         phases.mark("after: faces loaded");
     }
 

@@ -5,8 +5,8 @@
 // the same input the same way. Each check returns a description of the first broken rule, or
 // nothing.
 
-#include "scoreboard/numbers.h"
-#include "windows/playercount.h"
+#include "core/numbers.h"
+#include "welcome/playercount.h"
 
 #include <QLocale>
 #include <QRegularExpression>

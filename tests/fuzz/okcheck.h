@@ -3,7 +3,7 @@
 // What the welcome window's Ok must do with a typed text, the same whether it is put through the
 // logic alone (playercountcheck.h) or through the window (wilkommencheck.h).
 
-#include "scoreboard/numbers.h"
+#include "core/numbers.h"
 #include "scoreboard/scoreboard.h"
 
 #include <QLocale>

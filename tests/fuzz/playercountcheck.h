@@ -7,7 +7,7 @@
 
 #include "okcheck.h"
 #include "scoreboard/scoreboard.h"
-#include "windows/playercount.h"
+#include "welcome/playercount.h"
 
 #include <QLocale>
 #include <QObject>

@@ -1,5 +1,6 @@
 # Run as a script (cmake -P) by logic/includes: fails when a source of kelvarn_logic included,
-# directly or through another header, anything of Qt Gui or Qt Widgets.
+# directly or through another header, anything of Qt Gui or Qt Widgets or of the game's user
+# interface (UI_DIR).
 
 set(lists "")
 file(GLOB_RECURSE depfiles "${OBJECT_DIR}/*.o.d")
@@ -37,9 +38,18 @@ foreach(text ${lists})
   foreach(header ${headers})
     list(APPEND offending "${object}: ${header}")
   endforeach()
+  # The lists name headers by the path the compiler took, relative or not: each is resolved.
+  string(REGEX MATCHALL "[^ \t\n\\\\]+\\.h" named "${text}")
+  foreach(header ${named})
+    get_filename_component(resolved "${header}" REALPATH BASE_DIR "${BUILD_DIR}")
+    string(FIND "${resolved}" "${UI_DIR}/" at)
+    if(at EQUAL 0)
+      list(APPEND offending "${object}: ${resolved}")
+    endif()
+  endforeach()
 endforeach()
 if(offending)
   list(JOIN offending "\n  " shown)
-  message(FATAL_ERROR "the logic includes what only the user interface may:\n  ${shown}")
+  message(FATAL_ERROR "the logic includes what only the user interface may, or the user interface itself:\n  ${shown}")
 endif()
-message(STATUS "${checked} objects of the logic include Qt Core alone")
+message(STATUS "${checked} objects of the logic include Qt Core and the logic alone")

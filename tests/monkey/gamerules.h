@@ -5,9 +5,9 @@
 // And the means to drive a game's timers by hand, so that a long random run is the same run
 // every time.
 
-#include "board/spielfeld.h"
+#include "windows/spielfeld.h"
 #include "drinktimer/stopwatch.h"
-#include "scoreboard/numbers.h"
+#include "core/numbers.h"
 #include "scoreboard/scoreboard.h"
 #include "support/quietstacking.h"
 #include "windows/navigator.h"

@@ -5,12 +5,12 @@
 //
 // KELVARN_MONKEY_EVENTS sets the number of events (default 20000), KELVARN_MONKEY_SEED the seed.
 
-#include "art/controls.h"
-#include "board/spielfeldnames.h"
+#include "kit/controls.h"
+#include "windows/spielfeldnames.h"
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
-#include "drinktimer/bierometernames.h"
-#include "scoreboard/eigenschaftennames.h"
+#include "windows/bierometernames.h"
+#include "windows/eigenschaftennames.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "windows/strafenames.h"
@@ -362,7 +362,7 @@ public:
                 || enabled(window, SpielfeldNames::Messen) != board.messenEnabled())
                 return QStringLiteral("the board's buttons do not show the board's state");
             for (int slot = 1; slot <= 3; ++slot) {
-                auto* view = control<art::PictureView>(window, SpielfeldNames::slots[slot - 1]);
+                auto* view = control<kit::PictureView>(window, SpielfeldNames::slots[slot - 1]);
                 const std::int16_t face = board.slotFace(slot);
                 const art::Picture expected = face == 0 ? art::Picture::WuerfelbildLeer : art::dieFace(face);
                 if (!view || view->picture() != expected)

@@ -16,11 +16,11 @@
 // throw in four; for the drink timer's round trips the dice always fall on three sixes, which the
 // next player drinks.
 
-#include "board/spielfeldnames.h"
+#include "windows/spielfeldnames.h"
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
-#include "drinktimer/bierometernames.h"
-#include "scoreboard/eigenschaftennames.h"
+#include "windows/bierometernames.h"
+#include "windows/eigenschaftennames.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/require.h"

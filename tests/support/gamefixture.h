@@ -3,10 +3,10 @@
 // A whole game for window tests: the navigator with its windows, a fixed-seed generator, a clock
 // that moves only when told, and helpers that click as a player clicks.
 
-#include "art/controls.h"
-#include "board/spielfeldnames.h"
+#include "kit/controls.h"
+#include "windows/spielfeldnames.h"
 #include "core/randomsource.h"
-#include "drinktimer/bierometernames.h"
+#include "windows/bierometernames.h"
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
 #include "support/manualclock.h"

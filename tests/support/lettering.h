@@ -5,7 +5,7 @@
 // lies beneath (pictures, buttons, the text box, panels, opaque labels). Dice behind dice are
 // meant to overlap and are left out.
 
-#include "art/controls.h"
+#include "kit/controls.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -31,19 +31,19 @@ inline bool isDieFace(art::Picture picture)
 // Text labels and pictures that are not die faces: what carries lettering or drawing.
 inline bool carriesLettering(const QWidget* control)
 {
-    if (qobject_cast<const art::TextLabel*>(control))
+    if (qobject_cast<const kit::TextLabel*>(control))
         return true;
-    const auto* view = qobject_cast<const art::PictureView*>(control);
+    const auto* view = qobject_cast<const kit::PictureView*>(control);
     return view && !isDieFace(view->picture());
 }
 
 // What hides the controls behind it; lines, outlines and transparent labels do not.
 inline bool hidesWhatLiesBehind(const QWidget* control)
 {
-    if (const auto* label = qobject_cast<const art::TextLabel*>(control))
+    if (const auto* label = qobject_cast<const kit::TextLabel*>(control))
         return label->autoFillBackground();
-    return qobject_cast<const art::PictureView*>(control) || qobject_cast<const QAbstractButton*>(control)
-        || qobject_cast<const QLineEdit*>(control) || qobject_cast<const art::Panel*>(control);
+    return qobject_cast<const kit::PictureView*>(control) || qobject_cast<const QAbstractButton*>(control)
+        || qobject_cast<const QLineEdit*>(control) || qobject_cast<const kit::Panel*>(control);
 }
 
 // The controls in front of one, as built: the later siblings at its own level and at every

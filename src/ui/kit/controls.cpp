@@ -1,0 +1,803 @@
+#include "kit/controls.h"
+
+#include "kit/gamewindow.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace kelvarn::kit {
+
+namespace {
+
+// What the controls keep between two paints. It belongs to the application that painted it:
+// a pixmap must not outlive the application object, and an application made later in the same
+// process starts with nothing.
+struct PaintCache {
+    // The greyed look of a disabled button's picture, one per picture, at the ratio it was
+    // made for: when the pictures are repainted at another ratio, so is the greyed look.
+    std::array<QPixmap, art::pictureCount> greyed;
+    // The distinct palettes the controls were painted with (the game has one).
+    std::vector<QPalette> palettes;
+};
+
+PaintCache*& paintCacheSlot()
+{
+    static PaintCache* instance = nullptr;
+    return instance;
+}
+
+PaintCache& paintCache()
+{
+    PaintCache*& slot = paintCacheSlot();
+    if (!slot) {
+        slot = new PaintCache;
+        // Run from the application's destructor, while pixmaps can still be destroyed.
+        qAddPostRoutine([] { delete std::exchange(paintCacheSlot(), nullptr); });
+    }
+    return *slot;
+}
+
+const QPixmap& greyed(art::Picture picture, const QStyle* style)
+{
+    const QPixmap& source = art::pixmap(picture);
+    QPixmap& made = paintCache().greyed.at(static_cast<std::size_t>(picture));
+    if (made.isNull() || made.devicePixelRatio() != source.devicePixelRatio()) {
+        QStyleOption option;
+        option.palette.setColor(QPalette::Window, QColor(windowGrey));
+        made = style->generatedIconPixmap(QIcon::Disabled, source, &option);
+        made.setDevicePixelRatio(source.devicePixelRatio());
+    }
+    return made;
+}
+
+// The style caches the bevels and frames it paints in QPixmapCache, keyed by, among others, the
+// palette's cacheKey(). A palette set on a widget is always a copy of its own, with a key of its
+// own, so every window built anew would add a fresh set of bevels that nobody asks for again.
+// Handed one palette object for all equal palettes, the style finds the bevels it made before.
+QPalette sharedPalette(const QPalette& palette)
+{
+    std::vector<QPalette>& palettes = paintCache().palettes;
+    auto found = std::find(palettes.begin(), palettes.end(), palette);
+    if (found == palettes.end())
+        found = palettes.insert(palettes.end(), palette);
+    // A copy shares the palette's data, and with it the key; the colour group in use (disabled,
+    // inactive) is the widget's own and no part of either.
+    QPalette shared = *found;
+    shared.setCurrentColorGroup(palette.currentColorGroup());
+    return shared;
+}
+
+// Decoration says nothing: the dice scattered over a window, its lines and frames.
+bool isSilent(const QWidget* widget)
+{
+    if (const auto* view = qobject_cast<const PictureView*>(widget))
+        return view->isDecoration();
+    return qobject_cast<const Line*>(widget) || qobject_cast<const Outline*>(widget);
+}
+
+// Two controls are read on one line when they share at least half the height of the smaller.
+bool onOneLine(const QRect& a, const QRect& b)
+{
+    const int shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+    return 2 * shared >= std::min(a.height(), b.height());
+}
+
+// The windows are built back to front, for their stacking; a reader wants them line by line, top
+// to bottom and left to right, as the eye takes them in.
+QList<QWidget*> inReadingOrder(QList<QWidget*> controls)
+{
+    std::stable_sort(controls.begin(), controls.end(),
+        [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QList<QWidget*> ordered;
+    auto lineBegin = controls.begin();
+    while (lineBegin != controls.end()) {
+        const QRect first = (*lineBegin)->geometry();
+        auto lineEnd = std::find_if(lineBegin, controls.end(),
+            [&first](const QWidget* w) { return !onOneLine(first, w->geometry()); });
+        QList<QWidget*> line(lineBegin, lineEnd);
+        std::stable_sort(line.begin(), line.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        ordered.append(line);
+        lineBegin = lineEnd;
+    }
+    return ordered;
+}
+
+// A window as a screen reader walks it: its controls in reading order, without the decoration.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    {
+    }
+
+    int childCount() const override { return int(readable().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> children = readable();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        return int(readable().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> readable() const
+    {
+        QList<QWidget*> children;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && !isSilent(child))
+                children.append(child);
+        }
+        return inReadingOrder(children);
+    }
+};
+
+// A control that acts as a button, as assistive technology sees it: a push button to press while
+// it is enabled; otherwise what it is of its own.
+class ClickableAccessible : public QAccessibleWidget {
+public:
+    ClickableAccessible(QWidget* control, Clickable& clickable, QAccessible::Role ownRole)
+        : QAccessibleWidget(control, ownRole)
+        , m_clickable(clickable)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return m_clickable.isClickable() ? QAccessible::PushButton : ownRole();
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (m_clickable.isClickable() && widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            m_clickable.click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+protected:
+    bool isClickable() const { return m_clickable.isClickable(); }
+
+private:
+    virtual QAccessible::Role ownRole() const { return QAccessibleWidget::role(); }
+
+    Clickable& m_clickable;
+};
+
+class PictureAccessible final : public ClickableAccessible {
+public:
+    explicit PictureAccessible(PictureView* view)
+        : ClickableAccessible(view, *view, QAccessible::Graphic)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (view()->isDecoration())
+            return QString();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction() && isClickable())
+            return { QStringLiteral("Space") };
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && view()->labelFor())
+            if (QAccessibleInterface* labelled = QAccessible::queryAccessibleInterface(view()->labelFor()))
+                related.append({ labelled, QAccessible::Labelled });
+        return related;
+    }
+
+private:
+    QAccessible::Role ownRole() const override
+    {
+        switch (view()->readAs()) {
+        case PictureView::ReadAs::Text:
+            return QAccessible::StaticText;
+        case PictureView::ReadAs::Heading:
+            return QAccessible::Heading;
+        case PictureView::ReadAs::Automatic:
+        case PictureView::ReadAs::Image:
+            break;
+        }
+        return QAccessible::Graphic;
+    }
+
+    PictureView* view() const { return static_cast<PictureView*>(widget()); }
+};
+
+class LabelAccessible final : public ClickableAccessible {
+public:
+    explicit LabelAccessible(TextLabel* label)
+        : ClickableAccessible(label, *label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        // A quiet label keeps a name of its own only to silence the toolkit's announcements.
+        if (!label()->isQuiet() && !label()->accessibleName().isEmpty())
+            return label()->accessibleName();
+        return label()->text();
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction() && isClickable() && !label()->key().isEmpty())
+            return { label()->key().toString(QKeySequence::PortableText) };
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QAccessible::Role ownRole() const override
+    {
+        return label()->isNotice() ? QAccessible::Notification : QAccessible::StaticText;
+    }
+
+    TextLabel* label() const { return static_cast<TextLabel*>(widget()); }
+};
+
+// The one-line text box as assistive technology reads it. The toolkit's own reading of a line
+// edit gives the attributes of every character as a run of no length (from the offset asked for
+// to the same offset); a screen reader that splits the line into runs to speak it then finds no
+// run with text in it, and says nothing of what is in the box when the box gets the focus.
+// Here the whole text is one run, as it is: the box has one font and no language of its own.
+class TextBoxAccessible final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxAccessible(TextBox* box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return box()->isReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return box()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    void setText(QAccessible::Text kind, const QString& text) override
+    {
+        if (kind == QAccessible::Value)
+            box()->setText(text);
+        else
+            QAccessibleWidget::setText(kind, text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !box()->isReadOnly();
+        state.readOnly = box()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !box()->hasSelectedText())
+            return;
+        *startOffset = box()->selectionStart();
+        *endOffset = box()->selectionEnd();
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            box()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex != 0)
+            return;
+        const int start = clamped(startOffset);
+        box()->setSelection(start, clamped(endOffset) - start);
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(clamped(position)); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const int start = clamped(startOffset);
+        return box()->text().mid(start, std::max(0, clamped(endOffset) - start));
+    }
+    int characterCount() const override { return int(box()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = box()->displayText();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        const QFontMetrics metrics = box()->fontMetrics();
+        const QRect inside = box()->contentsRect().marginsRemoved(box()->textMargins());
+        const int left = inside.left() + metrics.horizontalAdvance(shown.left(offset));
+        const QRect local(left, inside.top(), metrics.horizontalAdvance(shown.at(offset)), inside.height());
+        return QRect(box()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override { return box()->cursorPositionAt(box()->mapFromGlobal(point)); }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        if (offset < 0 || offset > characterCount())
+            *startOffset = *endOffset = -1;
+        return QString();
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        const int start = clamped(startOffset);
+        QString changed = box()->text();
+        changed.replace(start, std::max(0, clamped(endOffset) - start), text);
+        box()->setText(changed);
+    }
+
+private:
+    TextBox* box() const { return static_cast<TextBox*>(widget()); }
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
+{
+    if (auto* box = qobject_cast<TextBox*>(object))
+        return new TextBoxAccessible(box);
+    if (auto* view = qobject_cast<PictureView*>(object))
+        return new PictureAccessible(view);
+    if (auto* label = qobject_cast<TextLabel*>(object))
+        return new LabelAccessible(label);
+    if (auto* window = qobject_cast<GameWindow*>(object))
+        return new WindowAccessible(window);
+    return nullptr;
+}
+
+// Before the first window is built: the toolkit keeps the first interface it makes for a widget,
+// and a window asks for one as soon as it sets its title.
+[[maybe_unused]] const bool accessibilityInstalled = [] {
+    QAccessible::installFactory(&accessibleFor);
+    return true;
+}();
+
+// The style's focus frame is faint beside black lettering on grey: a black dotted one goes with it.
+void paintFocusMark(QPainter& painter, const QWidget* control, const QStyle* style, QRect inner)
+{
+    QStyleOptionFocusRect focus;
+    focus.initFrom(control);
+    focus.palette = sharedPalette(focus.palette);
+    focus.rect = inner.adjusted(1, 1, 0, 0);
+    focus.backgroundColor = QColor(windowGrey);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, control);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(inner);
+}
+
+} // namespace
+
+QPalette blackOnGrey(QPalette palette)
+{
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        palette.setColor(group, QPalette::Window, QColor(windowGrey));
+        palette.setColor(group, QPalette::Button, QColor(windowGrey));
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    return palette;
+}
+
+void renewAccessibility(QWidget* shown)
+{
+    if (!shown || !QAccessible::isActive())
+        return;
+    // Controls built by the handler that shows them were met by nobody yet.
+    if (const auto* window = qobject_cast<const GameWindow*>(shown->window()); window && !window->metByAssistiveTechnology())
+        return;
+    QList<QWidget*> controls = shown->findChildren<QWidget*>();
+    controls.prepend(shown);
+    for (QWidget* control : std::as_const(controls)) {
+        // Windows of their own (none in the game) are shown on their own.
+        if (control != shown && control->isWindow())
+            continue;
+        // Asking makes the object where there was none; a new one is made at the next question.
+        if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+}
+
+void Clickable::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    m_control.setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
+}
+
+void Clickable::click()
+{
+    // isVisible(): nothing on a hidden window reacts, whoever presses it.
+    if (m_clickable && m_control.isEnabled() && m_control.isVisible())
+        emitClicked();
+}
+
+// A click is a left press and a release inside the control, as on a button.
+void Clickable::mousePressed(const QMouseEvent* event)
+{
+    m_pressed = m_clickable && event->button() == Qt::LeftButton;
+}
+
+void Clickable::mouseReleased(const QMouseEvent* event)
+{
+    const bool pressed = std::exchange(m_pressed, false);
+    if (pressed && event->button() == Qt::LeftButton && m_control.rect().contains(event->position().toPoint()))
+        click();
+}
+
+PictureButton::PictureButton(art::Picture picture, const QString& lettering, QWidget* parent)
+    : QPushButton(parent)
+    , m_picture(picture)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setPalette(blackOnGrey(palette()));
+    setAccessibleName(lettering);
+    setToolTip(QString());
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    option.palette = sharedPalette(option.palette);
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+
+    const QPixmap& face = isEnabled() ? art::pixmap(m_picture) : greyed(m_picture, style());
+    const QSizeF faceSize = face.deviceIndependentSize();
+    QPointF topLeft((width() - faceSize.width()) / 2.0, (height() - faceSize.height()) / 2.0);
+    if (isDown())
+        topLeft += QPointF(1, 1);
+    // Inside the bevel, so that the button still reads as a button; what does not fit is background.
+    painter.setClipRect(rect().adjusted(2, 2, -2, -2));
+    painter.drawPixmap(QPointF(std::floor(topLeft.x()), std::floor(topLeft.y())), face);
+    painter.setClipping(false);
+
+    if (hasFocus())
+        paintFocusMark(painter, this, style(), rect().adjusted(4, 4, -5, -5));
+}
+
+PictureView::PictureView(art::Picture picture, QWidget* parent)
+    : QWidget(parent)
+    , Clickable(static_cast<QWidget&>(*this))
+    , m_picture(picture)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool PictureView::isDecoration() const
+{
+    return !isClickable() && m_readAs == ReadAs::Automatic && accessibleName().isEmpty();
+}
+
+void PictureView::setVisible(bool visible)
+{
+    if (visible && isHidden())
+        renewAccessibility(this);
+    QWidget::setVisible(visible);
+}
+
+void PictureView::setPicture(art::Picture picture)
+{
+    if (picture == m_picture)
+        return;
+    m_picture = picture;
+    update();
+    Q_EMIT pictureChanged(picture);
+}
+
+void PictureView::setClickable(bool clickable)
+{
+    Clickable::setClickable(clickable);
+    setCursor(Qt::ArrowCursor);
+    // A picture that acts as a button is one for the keyboard too.
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPixmap& shown = art::pixmap(m_picture);
+    if (shown.deviceIndependentSize().toSize() == size()) {
+        painter.drawPixmap(0, 0, shown);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), shown);
+    }
+    if (hasFocus())
+        paintFocusMark(painter, this, style(), rect().adjusted(2, 2, -3, -3));
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event)
+{
+    mousePressed(event);
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    mouseReleased(event);
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event)
+{
+    if (isClickable() && !event->isAutoRepeat()) {
+        // Space presses on the way down and clicks on the way up, as on a push button.
+        if (event->key() == Qt::Key_Space) {
+            m_spaceDown = true;
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (isClickable() && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        const bool wasDown = m_spaceDown;
+        m_spaceDown = false;
+        if (wasDown)
+            click();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void PictureView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureView::focusOutEvent(QFocusEvent* event)
+{
+    m_spaceDown = false;
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+TextLabel::TextLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+    , Clickable(static_cast<QWidget&>(*this))
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(0);
+    setIndent(0);
+    setContentsMargins(0, 0, 0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    setPalette(blackOnGrey(palette()));
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+void TextLabel::setOpaque(bool opaque, QRgb background)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(background));
+    setPalette(p);
+    setAutoFillBackground(opaque);
+}
+
+void TextLabel::setQuiet(bool quiet)
+{
+    m_quiet = quiet;
+    // The toolkit announces a label's new text only while the label has no accessible name of
+    // its own; the name given here is never read (the interface reads the text).
+    setAccessibleName(quiet ? objectName() + QStringLiteral(" (quiet)") : QString());
+}
+
+void TextLabel::announce()
+{
+    // A notice appears anew with its new text: a screen reader says a notification as it shows,
+    // and a changed name only where the focus is.
+    QAccessibleEvent event(this, m_notice && isVisible() ? QAccessible::ObjectShow : QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TextLabel::setKey(const QKeySequence& key)
+{
+    m_key = key;
+    m_keyDown = false;
+    // Seen before the control with the focus: the text box takes every key it is let go of.
+    if (!m_key.isEmpty())
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool TextLabel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QLabel::eventFilter(watched, event);
+    // Keys for a control on this label's window only.
+    const auto* target = qobject_cast<const QWidget*>(watched);
+    if (m_key.isEmpty() || !target || target->window() != window())
+        return QLabel::eventFilter(watched, event);
+    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+    const QKeyCombination wanted = m_key[0];
+    if (keyEvent->key() != int(wanted.key()))
+        return QLabel::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        if ((keyEvent->modifiers() & ~Qt::KeypadModifier) != wanted.keyboardModifiers())
+            return QLabel::eventFilter(watched, event);
+        if (!keyEvent->isAutoRepeat())
+            m_keyDown = true;
+        event->accept();
+        return true;
+    }
+    // It acts when it is let go, as Space on a button does: by then a screen reader has been told
+    // of the key, before the move opens a window and tells it of a whole new one.
+    if (keyEvent->isAutoRepeat() || !std::exchange(m_keyDown, false))
+        return QLabel::eventFilter(watched, event);
+    event->accept();
+    click();
+    return true;
+}
+
+void TextLabel::setVisible(bool visible)
+{
+    if (visible && isHidden())
+        renewAccessibility(this);
+    QLabel::setVisible(visible);
+}
+
+void TextLabel::mousePressEvent(QMouseEvent* event)
+{
+    mousePressed(event);
+}
+
+void TextLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    mouseReleased(event);
+}
+
+Line::Line(QPoint from, QPoint to, QWidget* parent)
+    : QWidget(parent)
+{
+    Q_ASSERT(from.x() == to.x() || from.y() == to.y());
+    // Both end points are pixels of the line, whichever way it is given: the lines that mark a
+    // die's corner must meet there. QRect(from, to).normalized() would not do, since it takes a
+    // rectangle given backwards as one pixel smaller at both ends.
+    const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+        QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+    setGeometry(box);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Line::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
+Outline::Outline(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Outline::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Panel::Panel(QWidget* parent)
+    : QWidget(parent)
+{
+    setPalette(blackOnGrey(palette()));
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TextBox::TextBox(const QString& text, QWidget* parent)
+    : QLineEdit(text, parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    // Typed text has no length limit: whatever is pasted is read, and rejected if it is no count.
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textEdited, this, &TextBox::takeFallbacksFor);
+}
+
+void TextBox::setFace(const QFont& font)
+{
+    m_withFallbacks = font;
+    QFont face = font;
+    face.setFamilies({ font.families().value(0, font.family()) });
+    face.setStyleStrategy(QFont::NoFontMerging);
+    setFont(face);
+}
+
+void TextBox::takeFallbacksFor(const QString& text)
+{
+    if (!(font().styleStrategy() & QFont::NoFontMerging))
+        return;
+    const QFontMetrics face(font());
+    for (const char32_t character : text.toUcs4()) {
+        if (!face.inFontUcs4(character)) {
+            setFont(m_withFallbacks);
+            return;
+        }
+    }
+}
+
+} // namespace kelvarn::kit

@@ -1,0 +1,227 @@
+#pragma once
+
+// The kinds of control every window is built from. Each window declares its controls in a
+// table (see form.h); these classes give them their shared look.
+
+#include "art/pictures.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+namespace kelvarn::kit {
+
+// The window grey, red, green and blue 192 each.
+inline constexpr QRgb windowGrey = qRgb(192, 192, 192);
+
+// The palette of every window and control: black text and lines on the window grey.
+QPalette blackOnGrey(QPalette palette);
+
+// Called by a window or a control that is about to be shown while it is hidden. A screen reader
+// keeps what it first learnt of an object, and the toolkit, when the object is shown, tells it
+// "showing" but never "visible": whatever the reader met while the window or control was hidden
+// would stay "not visible" in its cache, and go unread. So the controls are met anew once they
+// are shown: their accessible objects are made afresh, under new identities, and a reader asks
+// them for their state then. Only while assistive technology listens, and only on a window that
+// has been through the event loop since it was built.
+void renewAccessibility(QWidget* shown);
+
+// A push button whose whole face is a lettering picture: centred, clipped at the edges, greyed
+// while disabled, with a visible focus mark. It carries no caption; its accessible name is the
+// lettering.
+class PictureButton final : public QPushButton {
+    Q_OBJECT
+public:
+    PictureButton(art::Picture picture, const QString& lettering, QWidget* parent);
+    art::Picture picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    art::Picture m_picture;
+};
+
+// What lets a picture or a label act as a button although it is none: a left press and a release
+// inside it click it, the keyboard or assistive technology may click it too, and assistive
+// technology sees a button it can press. Only a clickable control that is enabled and shown
+// reacts, whoever presses it. The control hands on its mouse events and says its click.
+class Clickable {
+public:
+    void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+    // What a click does, for the mouse, the keyboard and assistive technology alike.
+    void click();
+
+protected:
+    explicit Clickable(QWidget& control)
+        : m_control(control)
+    {
+    }
+    ~Clickable() = default;
+    Clickable(const Clickable&) = delete;
+    Clickable& operator=(const Clickable&) = delete;
+
+    void mousePressed(const QMouseEvent* event);
+    void mouseReleased(const QMouseEvent* event);
+
+private:
+    virtual void emitClicked() = 0;
+
+    QWidget& m_control;
+    bool m_clickable = false;
+    bool m_pressed = false;
+};
+
+// A picture at its own size, or stretched to the control's box. It can take over the shared
+// pixmap of another picture (a die slot taking a face from the store) without painting anything.
+//
+// What a screen reader makes of it: a picture nobody named is decoration and is left out of the
+// accessibility tree; a named one is read as an image, or as text or a heading where it is
+// lettering. A clickable picture acts as a button: it takes the keyboard focus, shows a focus
+// mark, and Space or Enter presses it as a click does.
+class PictureView final : public QWidget, public Clickable {
+    Q_OBJECT
+public:
+    enum class ReadAs {
+        Automatic, // decoration while unnamed, an image once named
+        Image,
+        Text,
+        Heading,
+    };
+
+    PictureView(art::Picture picture, QWidget* parent);
+    art::Picture picture() const { return m_picture; }
+    void setVisible(bool visible) override;
+    void setPicture(art::Picture picture);
+    // Clicks are reported only where a picture acts as a button.
+    void setClickable(bool clickable);
+
+    void setReadAs(ReadAs readAs) { m_readAs = readAs; }
+    ReadAs readAs() const { return m_readAs; }
+    // Decoration: nothing a screen reader should read.
+    bool isDecoration() const;
+    // Lettering that names another control (the text box beside it).
+    void setLabelFor(QWidget* control) { m_labelFor = control; }
+    QWidget* labelFor() const { return m_labelFor; }
+
+Q_SIGNALS:
+    void clicked();
+    void pictureChanged(kelvarn::art::Picture picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void emitClicked() override { Q_EMIT clicked(); }
+
+    art::Picture m_picture;
+    ReadAs m_readAs = ReadAs::Automatic;
+    QPointer<QWidget> m_labelFor;
+    bool m_spaceDown = false;
+};
+
+// A label: black text, left-aligned, wrapped at word boundaries inside its fixed box, cut where it
+// does not fit; transparent unless made opaque. A clickable label reports clicks and never takes
+// the keyboard focus; assistive technology sees it as a button it can press.
+//
+// A screen reader reads a label's text (or its accessible name, where one is set). A quiet label
+// still reads its current text but does not announce every change: a text that changes a
+// hundred times a second (the running stopwatch) would drown everything else. announce() tells
+// once that the text has changed.
+//
+// A notice is news for the players (the board's message, the welcome window's error): a screen
+// reader meets it as a notification, and says it when it appears and whenever announce() tells
+// of a new text, wherever the keyboard focus is.
+//
+// A clickable label may have a key: pressed and let go on the label's window, it clicks the label,
+// through the same guards as a mouse click (nothing on a hidden window reacts).
+class TextLabel final : public QLabel, public Clickable {
+    Q_OBJECT
+public:
+    TextLabel(const QString& text, QWidget* parent);
+    void setOpaque(bool opaque, QRgb background = windowGrey);
+    void setQuiet(bool quiet);
+    bool isQuiet() const { return m_quiet; }
+    void setNotice(bool notice) { m_notice = notice; }
+    bool isNotice() const { return m_notice; }
+    void announce();
+    void setKey(const QKeySequence& key);
+    QKeySequence key() const { return m_key; }
+
+    void setVisible(bool visible) override;
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void emitClicked() override { Q_EMIT clicked(); }
+
+    bool m_quiet = false;
+    bool m_notice = false;
+    QKeySequence m_key;
+    bool m_keyDown = false;
+};
+
+// A 1-pixel solid black line between two points (horizontal or vertical).
+class Line final : public QWidget {
+    Q_OBJECT
+public:
+    Line(QPoint from, QPoint to, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A rectangle with a 1-pixel solid black outline, transparent inside.
+class Outline final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Outline(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A borderless container in the window grey.
+class Panel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget* parent);
+};
+
+// The one-line text box.
+class TextBox final : public QLineEdit {
+    Q_OBJECT
+public:
+    TextBox(const QString& text, QWidget* parent);
+
+    // Draws the box's text in the font's first face alone, which holds every character the game
+    // writes there. Only once the player types one it lacks does the box take on the whole font,
+    // whose other faces and the system's fallbacks stand in for it: asking for those fallbacks
+    // sorts every installed face, which the window's first frame does not wait for.
+    void setFace(const QFont& font);
+    // The font with its fallbacks, which the box takes on at the first character its face lacks.
+    QFont fontWithFallbacks() const { return m_withFallbacks; }
+
+private:
+    void takeFallbacksFor(const QString& text);
+
+    QFont m_withFallbacks;
+};
+
+} // namespace kelvarn::kit

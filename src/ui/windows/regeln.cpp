@@ -1,0 +1,144 @@
+#include "windows/regeln.h"
+
+#include "kit/controls.h"
+#include "kit/form.h"
+#include "windows/regelnnames.h"
+
+#include <QPushButton>
+
+namespace kelvarn {
+
+using namespace art;
+using namespace kit;
+
+namespace {
+
+using names = RegelnNames;
+
+constexpr Picture one = Picture::Wuerfelbild1;
+constexpr Picture two = Picture::Wuerfelbild2;
+constexpr Picture three = Picture::Wuerfelbild3;
+constexpr Picture four = Picture::Wuerfelbild4;
+constexpr Picture six = Picture::Wuerfelbild6;
+
+// Back to front: each rule's text lies behind its icon. Here the dice are no decoration: they say
+// which throw each rule is for.
+constexpr Control form[] = {
+    { .name = names::Image2, .kind = Kind::Picture, .left = 72, .top = 16, .width = 224, .height = 78,
+        .lettering = u"Regeln", .picture = Picture::SchriftzugRegeln, .readAs = PictureView::ReadAs::Heading },
+    { .name = names::Image28, .kind = Kind::Picture, .left = 224, .top = 80, .width = 199, .height = 23,
+        .lettering = u"Ein Würfelspiel von Kelvarn", .picture = Picture::Unterzeile,
+        .readAs = PictureView::ReadAs::Text },
+
+    { .name = names::Image1, .kind = Kind::Picture, .left = 16, .top = 120, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Image3, .kind = Kind::Picture, .left = 80, .top = 120, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Label2, .kind = Kind::Label, .left = 224, .top = 136, .width = 153, .height = 17,
+        .text = u"0.1l Bier selber trinken", .font = small },
+    { .name = names::Image21, .kind = Kind::Picture, .left = 352, .top = 120, .width = 59, .height = 53,
+        .lettering = u"Bier", .picture = Picture::SymbolBier },
+
+    { .name = names::Image4, .kind = Kind::Picture, .left = 16, .top = 184, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Image5, .kind = Kind::Picture, .left = 80, .top = 184, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Image6, .kind = Kind::Picture, .left = 144, .top = 184, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Label1, .kind = Kind::Label, .left = 224, .top = 200, .width = 153, .height = 17,
+        .text = u"Eine runde Kurzen", .font = small },
+    { .name = names::Image27, .kind = Kind::Picture, .left = 352, .top = 184, .width = 59, .height = 53,
+        .lettering = u"Kurzen", .picture = Picture::SymbolKurzen },
+
+    { .name = names::Image7, .kind = Kind::Picture, .left = 16, .top = 248, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Image8, .kind = Kind::Picture, .left = 80, .top = 248, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Label3, .kind = Kind::Label, .left = 224, .top = 256, .width = 105, .height = 33,
+        .text = u"Nächster muss 0.1l Bier trinken", .font = small },
+    { .name = names::Image22, .kind = Kind::Picture, .left = 352, .top = 248, .width = 59, .height = 53,
+        .lettering = u"Bier", .picture = Picture::SymbolBier },
+
+    { .name = names::Image10, .kind = Kind::Picture, .left = 16, .top = 312, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Image9, .kind = Kind::Picture, .left = 80, .top = 312, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Image11, .kind = Kind::Picture, .left = 144, .top = 312, .width = 49, .height = 49,
+        .picture = six, .accessibleName = u"Würfel: 6" },
+    { .name = names::Label4, .kind = Kind::Label, .left = 224, .top = 320, .width = 113, .height = 33,
+        .text = u"Nachster muss 0.2l Bier trinken", .font = small },
+    { .name = names::Image23, .kind = Kind::Picture, .left = 352, .top = 312, .width = 59, .height = 53,
+        .lettering = u"Bier", .picture = Picture::SymbolBier },
+
+    { .name = names::Image15, .kind = Kind::Picture, .left = 16, .top = 376, .width = 49, .height = 49,
+        .picture = one, .accessibleName = u"Würfel: 1" },
+    { .name = names::Image16, .kind = Kind::Picture, .left = 80, .top = 376, .width = 49, .height = 49,
+        .picture = two, .accessibleName = u"Würfel: 2" },
+    { .name = names::Image17, .kind = Kind::Picture, .left = 144, .top = 376, .width = 49, .height = 49,
+        .picture = four, .accessibleName = u"Würfel: 4" },
+    { .name = names::Label5, .kind = Kind::Label, .left = 224, .top = 376, .width = 121, .height = 57,
+        .text = u" Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken", .font = small },
+    { .name = names::Image24, .kind = Kind::Picture, .left = 352, .top = 376, .width = 59, .height = 53,
+        .lettering = u"Gerechtigkeitswurf", .picture = Picture::SymbolGerecht },
+
+    { .name = names::Image12, .kind = Kind::Picture, .left = 16, .top = 440, .width = 49, .height = 49,
+        .picture = three, .accessibleName = u"Würfel: 3" },
+    { .name = names::Image13, .kind = Kind::Picture, .left = 80, .top = 440, .width = 49, .height = 49,
+        .picture = three, .accessibleName = u"Würfel: 3" },
+    { .name = names::Image14, .kind = Kind::Picture, .left = 144, .top = 440, .width = 49, .height = 49,
+        .picture = three, .accessibleName = u"Würfel: 3" },
+    { .name = names::Label6, .kind = Kind::Label, .left = 224, .top = 456, .width = 145, .height = 17,
+        .text = u"Richtungswechsel", .font = small },
+    { .name = names::Image25, .kind = Kind::Picture, .left = 352, .top = 440, .width = 59, .height = 53,
+        .lettering = u"Richtungswechsel", .picture = Picture::SymbolRichtungswechsel },
+
+    { .name = names::Image18, .kind = Kind::Picture, .left = 16, .top = 504, .width = 49, .height = 49,
+        .picture = two, .accessibleName = u"Würfel: 2" },
+    { .name = names::Image19, .kind = Kind::Picture, .left = 80, .top = 504, .width = 49, .height = 49,
+        .picture = two, .accessibleName = u"Würfel: 2" },
+    { .name = names::Image20, .kind = Kind::Picture, .left = 144, .top = 504, .width = 49, .height = 49,
+        .picture = two, .accessibleName = u"Würfel: 2" },
+    { .name = names::Label7, .kind = Kind::Label, .left = 224, .top = 512, .width = 129, .height = 41,
+        .text = u"Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe", .font = small },
+    { .name = names::Image26, .kind = Kind::Picture, .left = 352, .top = 504, .width = 59, .height = 53,
+        .lettering = u"Pasch", .picture = Picture::SymbolPasch },
+
+    { .name = names::Line1, .kind = Kind::Line, .left = 16, .top = 176, .right = 416, .bottom = 176 },
+    { .name = names::Line2, .kind = Kind::Line, .left = 16, .top = 240, .right = 416, .bottom = 240 },
+    { .name = names::Line3, .kind = Kind::Line, .left = 16, .top = 304, .right = 416, .bottom = 304 },
+    { .name = names::Line4, .kind = Kind::Line, .left = 16, .top = 368, .right = 416, .bottom = 368 },
+    { .name = names::Line5, .kind = Kind::Line, .left = 16, .top = 432, .right = 416, .bottom = 432 },
+    { .name = names::Line6, .kind = Kind::Line, .left = 16, .top = 496, .right = 416, .bottom = 496 },
+    { .name = names::Line8, .kind = Kind::Line, .left = 16, .top = 560, .right = 416, .bottom = 560 },
+    { .name = names::Line7, .kind = Kind::Line, .left = 216, .top = 120, .right = 216, .bottom = 560 },
+    { .name = names::Line9, .kind = Kind::Line, .left = 16, .top = 584, .right = 416, .bottom = 584 },
+
+    { .name = names::Label8, .kind = Kind::Label, .left = 16, .top = 565, .width = 401, .height = 17,
+        .text = u"Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden", .font = small,
+        .centred = true },
+    { .name = names::Command1, .kind = Kind::PictureButton, .left = 160, .top = 608, .width = 121, .height = 41,
+        .lettering = u"Ok", .picture = Picture::SchriftzugOk },
+};
+
+} // namespace
+
+Regeln::Regeln()
+    : GameWindow(QStringLiteral("Regeln"), QStringLiteral("Form1"), QSize(429, 658))
+{
+    buildForm(this, form);
+    m_ok = control<QPushButton>(this, names::Command1);
+    setFocusProxy(m_ok);
+    setAccessibleName(QStringLiteral("Regeln"));
+    // What a screen reader says when the window appears: its heading and what the page holds.
+    setAccessibleDescription(QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
+                                            "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück."));
+    connect(m_ok, &QPushButton::clicked, this, &Regeln::okClicked);
+}
+
+void Regeln::showEvent(QShowEvent* event)
+{
+    GameWindow::showEvent(event);
+    m_ok->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace kelvarn

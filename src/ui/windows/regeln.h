@@ -1,0 +1,26 @@
+#pragma once
+
+// The rules page: the seven rules with their dice and icons, a tip, and Ok back.
+
+#include "kit/gamewindow.h"
+
+class QPushButton;
+
+namespace kelvarn {
+
+class Regeln final : public kit::GameWindow {
+    Q_OBJECT
+public:
+    Regeln();
+
+Q_SIGNALS:
+    void okClicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* m_ok = nullptr;
+};
+
+} // namespace kelvarn

@@ -1,0 +1,88 @@
+#pragma once
+
+// The board window: the throw button, the three dice, the message with its rule icon, the two
+// buttons that close a turn and the corner labels. It shows the state of its `Board` and
+// forwards every click and die-timer tick to it.
+
+#include "kit/gamewindow.h"
+#include "board/board.h"
+
+#include <QTimer>
+
+#include <array>
+
+class QPushButton;
+
+namespace kelvarn {
+
+namespace kit {
+class PictureView;
+class TextLabel;
+}
+class Clock;
+class RandomSource;
+class Scoreboard;
+
+struct SpielfeldTimings {
+    int dieIntervalMs = Board::dieTimerIntervalMs;
+};
+
+class Spielfeld final : public kit::GameWindow {
+    Q_OBJECT
+public:
+    // When the board's load handler runs, starting the one game of this run: as the window is
+    // created, or only when `load()` is called, for a board built ahead, hidden, while the
+    // number of players is still being typed.
+    enum class Load { AtCreation, Later };
+    using Timings = SpielfeldTimings;
+    Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {},
+        Load load = Load::AtCreation);
+
+    // Runs the load handler if it has not run yet: reads the count of players, chooses the first
+    // player and announces them. Call before the board is first shown.
+    void load();
+    bool loaded() const { return m_loaded; }
+
+    Board& board() { return m_board; }
+    const Board& board() const { return m_board; }
+
+    // The drink timer has closed: the turn can be completed.
+    void enableAusgefuehrt();
+
+    // The timer of die 1, 2 or 3, which the board starts and stops as its model says; for tests
+    // and benchmarks that tick it by hand or time it.
+    QTimer& dieTimer(int die) { return m_wurf.at(std::size_t(die - 1)); }
+
+Q_SIGNALS:
+    void rulesRequested();
+    // The standings have been recomputed; the statistics are to be shown.
+    void standingsRequested();
+    void drinkToBeTimed();
+    void penaltyDue();
+    void endRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void clickMessen();
+    void clickStandings();
+    void showState();
+
+    Board m_board;
+    // Like every timer of a game window: a member, with the window as its parent (see GameWindow).
+    std::array<QTimer, 3> m_wurf;
+
+    // The controls a tick or a click changes, found once: cmdWURF, Ausgeführt, Messen; the three
+    // slots; the store's blank die and six faces; the five rule icons in RuleIcon's order.
+    std::array<QPushButton*, 3> m_buttons {};
+    std::array<kit::PictureView*, 3> m_slots {};
+    std::array<const kit::PictureView*, 7> m_store {};
+    std::array<kit::PictureView*, 5> m_icons {};
+    kit::TextLabel* m_aktion = nullptr;
+    bool m_loaded = false;
+    bool m_announceOnActivation = false;
+};
+
+} // namespace kelvarn

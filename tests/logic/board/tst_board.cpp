@@ -1,0 +1,917 @@
+#include "board/board.h"
+#include "core/randomsource.h"
+
+#include "boardgame.h"
+#include "core/runtimeerror.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <numeric>
+
+using namespace kelvarn;
+using kelvarn::test::BoardGame;
+using Field = Scoreboard::Field;
+
+Q_DECLARE_METATYPE(QList<qint64>)
+
+namespace {
+struct RuntimeErrorRaised {
+    QString message;
+};
+
+QString umlauts(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// -1 for no icon.
+int iconNumber(std::optional<RuleIcon> icon)
+{
+    return icon ? static_cast<int>(*icon) : -1;
+}
+
+constexpr int noIcon = -1;
+constexpr int gerecht = static_cast<int>(RuleIcon::Gerecht);
+constexpr int pasch = static_cast<int>(RuleIcon::Pasch);
+constexpr int bier = static_cast<int>(RuleIcon::Bier);
+constexpr int kurzen = static_cast<int>(RuleIcon::Kurzen);
+constexpr int richtungswechsel = static_cast<int>(RuleIcon::Richtungswechsel);
+
+void setTallies(BoardGame& game, const QList<qint64>& tallies, std::int16_t richtung)
+{
+    BoardState state = game.board.state();
+    for (int i = 0; i < tallies.size(); ++i)
+        state.Getrunken[static_cast<std::size_t>(i + 1)] = tallies[i];
+    state.GesamtBier = std::accumulate(tallies.begin(), tallies.end(), qint64 { 0 });
+    state.Richtung = Direction(richtung);
+    game.board.setState(state);
+}
+} // namespace
+
+class TestBoard final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void beforeTheGame();
+    void noSlotOrDieBeyondThree();
+    void newGame_data();
+    void newGame();
+    void newGameMixesTheTimeBeforeDrawing();
+    void newGameClearsOnlyThePlayersTallies();
+
+    void throwIsJudged_data();
+    void throwIsJudged();
+    void throwButtonStagesTheDice();
+    void dieThreeExtraRoll_data();
+    void dieThreeExtraRoll();
+    void everyTickMixesTheTime();
+    void naechsterOnEveryDieThreeTick_data();
+    void naechsterOnEveryDieThreeTick();
+
+    void drinkMustBeTimedBeforeCompletion();
+    void completionAnnouncesTheNextPlayer_data();
+    void completionAnnouncesTheNextPlayer();
+    void turnsPassAroundTheTable();
+    void penaltyOnlyAfterTurns80And160_data();
+    void penaltyOnlyAfterTurns80And160();
+
+    void standings_data();
+    void standings();
+    void standingsClickedTwiceStayTheSame();
+    void justiceNamesTheLeastBeforeThisThrow();
+
+    void playerCountIsReadAfresh_data();
+    void playerCountIsReadAfresh();
+
+    void runtimeErrors_data();
+    void runtimeErrors();
+};
+
+void TestBoard::initTestCase()
+{
+    setRuntimeErrorHandler([](const QString& message) { throw RuntimeErrorRaised { message }; });
+}
+
+void TestBoard::beforeTheGame()
+{
+    Scoreboard scoreboard(QLocale::c());
+    test::ManualClock clock;
+    test::ScriptedRandom random;
+    Board board(scoreboard, clock, random);
+    QCOMPARE(board.aktion(), QStringLiteral("???"));
+    QVERIFY(board.cmdWURFEnabled());
+    QVERIFY(!board.ausgefuehrtEnabled());
+    QVERIFY(!board.messenEnabled());
+    QVERIFY(!board.visibleIcon());
+    for (int i = 1; i <= 3; ++i) {
+        QCOMPARE(board.slotFace(i), std::int16_t { 0 });
+        QVERIFY(!board.dieTimerRunning(i));
+    }
+    QVERIFY(board.state() == BoardState {});
+}
+
+void TestBoard::noSlotOrDieBeyondThree()
+{
+    // With all three dice rolling and showing faces, a number that is no slot or die shows no face
+    // and no running timer in the release build too, instead of reading past the arrays.
+    Scoreboard scoreboard(QLocale::c());
+    scoreboard.setInteger(Scoreboard::Field::AnzSpieler, 4);
+    test::ManualClock clock;
+    DiceGenerator random(5);
+    Board board(scoreboard, clock, random);
+    board.newGame();
+    for (int click = 0; click < 3; ++click)
+        board.clickWurf();
+    for (int die = 1; die <= 3; ++die)
+        board.tickWurf(die);
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(board.dieTimerRunning(i));
+        QVERIFY(board.slotFace(i) >= 1 && board.slotFace(i) <= 6);
+    }
+    for (int outside : { -1, 0, 4, 1000 }) {
+        QCOMPARE(board.slotFace(outside), std::int16_t { 0 });
+        QVERIFY(!board.dieTimerRunning(outside));
+    }
+}
+
+void TestBoard::newGame_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<float>("r");
+    QTest::addColumn<int>("amZug");
+    QTest::addColumn<int>("naechster");
+
+    QTest::newRow("one player") << 1 << 0.7f << 1 << 1;
+    QTest::newRow("20 players, last first") << 20 << 0.999f << 20 << 1;
+    QTest::newRow("20 players, r just below 1") << 20 << (1.0f - 0x1p-24f) << 20 << 1;
+    QTest::newRow("20 players, 7 first") << 20 << 0.3f << 7 << 8;
+    QTest::newRow("r = 0 gives player 1") << 4 << 0.0f << 1 << 2;
+    QTest::newRow("4 players, r = 0.5") << 4 << 0.5f << 3 << 4;
+    QTest::newRow("4 players, r = 0.75") << 4 << 0.75f << 4 << 1;
+}
+
+void TestBoard::newGame()
+{
+    QFETCH(int, players);
+    QFETCH(float, r);
+    QFETCH(int, amZug);
+    QFETCH(int, naechster);
+
+    Scoreboard scoreboard(QLocale::c());
+    scoreboard.setInteger(Field::AnzSpieler, players);
+    test::ManualClock clock;
+    test::ScriptedRandom random;
+    random.push(r);
+    Board board(scoreboard, clock, random);
+    QSignalSpy changed(&board, &Board::changed);
+    board.newGame();
+
+    QCOMPARE(changed.count(), 1);
+    const BoardState& s = board.state();
+    QCOMPARE(s.AmZug, amZug);
+    QCOMPARE(s.Naechster, naechster);
+    QCOMPARE(s.WurfNr, 1);
+    QCOMPARE(s.Richtung, Direction::Ascending);
+    QCOMPARE(s.Runde, 0);
+    QCOMPARE(s.GesamtBier, 0);
+    QVERIFY(!s.Nochmal);
+    QVERIFY(!s.Zusatztakt);
+    QCOMPARE(board.aktion(),
+        umlauts("Wilkommen! Spieler ") + QString::number(amZug) + umlauts(" wurde für den ersten Zug erwählt!"));
+    QVERIFY(board.cmdWURFEnabled());
+    QVERIFY(!board.ausgefuehrtEnabled());
+    QVERIFY(!board.messenEnabled());
+    QVERIFY(!board.visibleIcon());
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(board.slotFace(i), std::int16_t { 0 });
+    QVERIFY(!random.exhausted());
+}
+
+void TestBoard::newGameMixesTheTimeBeforeDrawing()
+{
+    Scoreboard scoreboard(QLocale::c());
+    scoreboard.setInteger(Field::AnzSpieler, 5);
+    test::ManualClock clock(12345.678);
+    test::ScriptedRandom random;
+    random.push(0.1f);
+    Board board(scoreboard, clock, random);
+    board.newGame();
+    QCOMPARE(random.mixedTimes(), QList<double> { 12345.678 });
+    QCOMPARE(random.draws(), 1);
+}
+
+void TestBoard::newGameClearsOnlyThePlayersTallies()
+{
+    Scoreboard scoreboard(QLocale::c());
+    scoreboard.setInteger(Field::AnzSpieler, 3);
+    test::ManualClock clock;
+    test::ScriptedRandom random;
+    random.push(0.1f);
+    Board board(scoreboard, clock, random);
+    BoardState state;
+    state.Getrunken.fill(9);
+    board.setState(state);
+    board.newGame();
+    QCOMPARE(board.state().Getrunken[0], 9);
+    for (std::size_t i = 1; i <= 3; ++i)
+        QCOMPARE(board.state().Getrunken[i], 0);
+    QCOMPARE(board.state().Getrunken[4], 9);
+}
+
+void TestBoard::throwIsJudged_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("amZug");
+    QTest::addColumn<int>("richtung");
+    QTest::addColumn<QList<qint64>>("tallies");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("drinker"); // 0: nobody drinks
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("nochmal");
+    QTest::addColumn<int>("richtungAfter");
+    QTest::addColumn<int>("naechster");
+
+    const QString nextPils = umlauts("Der nächste Spieler (Spieler ");
+    const QString sixesEnd = umlauts(") muss 0.1l Pils trinken, und anschließend Würfeln.");
+    const QString onesBegin = umlauts("0.1l Bier selber trinken, und den nächsten (Spieler ");
+    const QString onesEnd = umlauts(") Würfeln lassen!");
+    const auto nothing = [](int n) -> QString { return umlauts("Den nächsten Spieler (Spieler ") + QString::number(n) + umlauts(") würfeln lassen..."); };
+    const auto reversal = [](int n) -> QString {
+        return umlauts("Richtungswechsel - Der nächste Spieler (Spieler ") + QString::number(n) + umlauts(") muss würfeln.");
+    };
+    const auto triple = [](int n) -> QString {
+        return umlauts("Ein Dreierpasch! Du (Spieler ") + QString::number(n) + umlauts(") musst nochmal Würfeln!");
+    };
+    const auto justice = [](int n) -> QString {
+        return umlauts("Gerechtigkeitswurf! Der am wenigsten getrunkene Spieler (Spieler ") + QString::number(n)
+            + umlauts(") muss 0.1l Bier trinken!");
+    };
+    const QList<qint64> none4 { 0, 0, 0, 0 };
+
+    QTest::newRow("6 6 6: next drinks 0.2 l") << 6 << 6 << 6 << 4 << 2 << 1 << QList<qint64> { 1, 0, 2, 0 }
+        << nextPils + "3" + umlauts(") muss 0.2l Pils trinken") << 3 << 2 << bier << false << 1 << 3;
+    QTest::newRow("6 6 1: pair of sixes, wraps to 1") << 6 << 6 << 1 << 4 << 4 << 1 << none4
+        << nextPils + "1" + sixesEnd << 1 << 1 << bier << false << 1 << 1;
+    QTest::newRow("6 3 6 descending wraps to N") << 6 << 3 << 6 << 4 << 1 << 2 << none4
+        << nextPils + "4" + sixesEnd << 4 << 1 << bier << false << 2 << 4;
+    QTest::newRow("1 6 6") << 1 << 6 << 6 << 4 << 2 << 2 << none4
+        << nextPils + "1" + sixesEnd << 1 << 1 << bier << false << 2 << 1;
+    QTest::newRow("1 1 1: shots, nobody tallied") << 1 << 1 << 1 << 4 << 2 << 1 << none4
+        << umlauts("Ok, das ist eine Runde Kurzen für alle") << 0 << 0 << kurzen << false << 1 << 3;
+    QTest::newRow("1 1 6: thrower drinks, names next") << 1 << 1 << 6 << 3 << 2 << 1 << QList<qint64> { 0, 4, 0 }
+        << onesBegin + "3" + onesEnd << 2 << 1 << bier << false << 1 << 3;
+    QTest::newRow("1 5 1") << 1 << 5 << 1 << 3 << 3 << 1 << QList<qint64> { 0, 0, 0 }
+        << onesBegin + "1" + onesEnd << 3 << 1 << bier << false << 1 << 1;
+    QTest::newRow("4 1 1") << 4 << 1 << 1 << 3 << 1 << 2 << QList<qint64> { 0, 0, 0 }
+        << onesBegin + "3" + onesEnd << 1 << 1 << bier << false << 2 << 3;
+    QTest::newRow("3 3 3 ascending from 1") << 3 << 3 << 3 << 5 << 1 << 1 << QList<qint64> { 0, 0, 0, 0, 0 }
+        << reversal(5) << 0 << 0 << richtungswechsel << false << 2 << 5;
+    QTest::newRow("3 3 3 descending from N") << 3 << 3 << 3 << 5 << 5 << 2 << QList<qint64> { 0, 0, 0, 0, 0 }
+        << reversal(1) << 0 << 0 << richtungswechsel << false << 1 << 1;
+    QTest::newRow("3 3 3 in the middle") << 3 << 3 << 3 << 5 << 3 << 1 << QList<qint64> { 0, 0, 0, 0, 0 }
+        << reversal(2) << 0 << 0 << richtungswechsel << false << 2 << 2;
+    QTest::newRow("3 3 3 one player") << 3 << 3 << 3 << 1 << 1 << 1 << QList<qint64> { 0 }
+        << reversal(1) << 0 << 0 << richtungswechsel << false << 2 << 1;
+    QTest::newRow("2 2 2 throw again") << 2 << 2 << 2 << 4 << 3 << 1 << none4
+        << triple(3) << 0 << 0 << pasch << true << 1 << 4;
+    QTest::newRow("4 4 4 descending") << 4 << 4 << 4 << 4 << 3 << 2 << none4
+        << triple(3) << 0 << 0 << pasch << true << 2 << 2;
+    QTest::newRow("5 5 5") << 5 << 5 << 5 << 4 << 4 << 1 << none4
+        << triple(4) << 0 << 0 << pasch << true << 1 << 1;
+    QTest::newRow("1 2 4: least is player 2") << 1 << 2 << 4 << 3 << 1 << 1 << QList<qint64> { 3, 1, 1 }
+        << justice(2) << 2 << 1 << gerecht << false << 1 << 2;
+    QTest::newRow("4 2 1: nobody drank, player 1") << 4 << 2 << 1 << 3 << 2 << 1 << QList<qint64> { 0, 0, 0 }
+        << justice(1) << 1 << 1 << gerecht << false << 1 << 3;
+    QTest::newRow("2 4 1: the thrower is the least") << 2 << 4 << 1 << 3 << 3 << 1 << QList<qint64> { 2, 2, 1 }
+        << justice(3) << 3 << 1 << gerecht << false << 1 << 1;
+    QTest::newRow("3 3 1 nothing") << 3 << 3 << 1 << 4 << 2 << 1 << none4 << nothing(3) << 0 << 0 << noIcon << false << 1 << 3;
+    QTest::newRow("2 2 4 nothing") << 2 << 2 << 4 << 4 << 4 << 1 << none4 << nothing(1) << 0 << 0 << noIcon << false << 1 << 1;
+    QTest::newRow("5 5 6 nothing") << 5 << 5 << 6 << 4 << 1 << 2 << none4 << nothing(4) << 0 << 0 << noIcon << false << 2 << 4;
+    QTest::newRow("1 2 3 nothing") << 1 << 2 << 3 << 4 << 2 << 2 << none4 << nothing(1) << 0 << 0 << noIcon << false << 2 << 1;
+    QTest::newRow("6 5 4 nothing") << 6 << 5 << 4 << 4 << 2 << 1 << none4 << nothing(3) << 0 << 0 << noIcon << false << 1 << 3;
+    QTest::newRow("1 4 6 nothing") << 1 << 4 << 6 << 4 << 2 << 1 << none4 << nothing(3) << 0 << 0 << noIcon << false << 1 << 3;
+    QTest::newRow("one player, 6 6 2") << 6 << 6 << 2 << 1 << 1 << 1 << QList<qint64> { 5 }
+        << nextPils + "1" + sixesEnd << 1 << 1 << bier << false << 1 << 1;
+    QTest::newRow("one player, 6 6 6 descending") << 6 << 6 << 6 << 1 << 1 << 2 << QList<qint64> { 0 }
+        << nextPils + "1" + umlauts(") muss 0.2l Pils trinken") << 1 << 2 << bier << false << 2 << 1;
+    QTest::newRow("20 players, from 20 to 1") << 6 << 6 << 6 << 20 << 20 << 1 << QList<qint64>(20, 0)
+        << nextPils + "1" + umlauts(") muss 0.2l Pils trinken") << 1 << 2 << bier << false << 1 << 1;
+    QTest::newRow("20 players, 1 1 3 by player 20") << 1 << 1 << 3 << 20 << 20 << 2 << QList<qint64>(20, 1)
+        << onesBegin + "19" + onesEnd << 20 << 1 << bier << false << 2 << 19;
+    QTest::newRow("20 players, justice names 17") << 2 << 1 << 4 << 20 << 5 << 1
+        << QList<qint64> { 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 3 }
+        << justice(17) << 17 << 1 << gerecht << false << 1 << 6;
+}
+
+void TestBoard::throwIsJudged()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(int, players);
+    QFETCH(int, amZug);
+    QFETCH(int, richtung);
+    QFETCH(QList<qint64>, tallies);
+    QFETCH(QString, message);
+    QFETCH(int, drinker);
+    QFETCH(int, units);
+    QFETCH(int, icon);
+    QFETCH(bool, nochmal);
+    QFETCH(int, richtungAfter);
+    QFETCH(int, naechster);
+
+    BoardGame game(players, amZug);
+    QCOMPARE(game.board.state().AmZug, amZug);
+    setTallies(game, tallies, static_cast<std::int16_t>(richtung));
+    game.scoreboard.setText(Field::Trinker, QStringLiteral("0"));
+    const BoardState before = game.board.state();
+
+    QVERIFY(game.throwDice(a, b, c) >= 0);
+    QVERIFY(!game.random.exhausted());
+    QCOMPARE(game.random.pending(), std::size_t { 0 });
+
+    const BoardState& after = game.board.state();
+    QCOMPARE(game.board.aktion(), message);
+    QCOMPARE(game.scoreboard.text(Field::Trinker), drinker == 0 ? QStringLiteral("0") : QString::number(drinker));
+    auto expectedTallies = before.Getrunken;
+    if (drinker != 0)
+        expectedTallies[static_cast<std::size_t>(drinker)] += units;
+    QCOMPARE(after.Getrunken, expectedTallies);
+    QCOMPARE(after.GesamtBier, before.GesamtBier + units);
+    QCOMPARE(iconNumber(game.board.visibleIcon()), icon);
+    QCOMPARE(game.board.messenEnabled(), drinker != 0);
+    QCOMPARE(game.board.ausgefuehrtEnabled(), drinker == 0);
+    QVERIFY(!game.board.cmdWURFEnabled());
+    QCOMPARE(after.Nochmal, nochmal);
+    QCOMPARE(int(after.Richtung), richtungAfter);
+    QCOMPARE(after.Naechster, naechster);
+    QCOMPARE(after.AmZug, amZug);
+
+    QCOMPARE(after.Augen1, a);
+    QCOMPARE(after.Augen2, b);
+    QCOMPARE(after.Augen3, c);
+    QCOMPARE(game.board.slotFace(1), a);
+    QCOMPARE(game.board.slotFace(2), b);
+    QCOMPARE(game.board.slotFace(3), c);
+    QCOMPARE(after.Takt1, 0);
+    QCOMPARE(after.Takt2, 0);
+    QCOMPARE(after.Takt3, 0);
+    QCOMPARE(after.WurfNr, 1);
+    QVERIFY(!after.Zusatztakt);
+    QCOMPARE(after.Runde, 0);
+    for (int die = 1; die <= 3; ++die)
+        QVERIFY(!game.board.dieTimerRunning(die));
+}
+
+void TestBoard::throwButtonStagesTheDice()
+{
+    BoardGame game(3, 1);
+    const QString welcome = game.board.aktion();
+    game.random.pushFace(4, 100);
+
+    game.board.clickWurf();
+    QVERIFY(game.board.dieTimerRunning(1));
+    QVERIFY(!game.board.dieTimerRunning(2));
+    QCOMPARE(game.board.state().WurfNr, 2);
+    QVERIFY(game.board.cmdWURFEnabled());
+
+    // A stopped timer's tick changes nothing.
+    const BoardState before = game.board.state();
+    game.board.tickWurf(2);
+    QVERIFY(game.board.state() == before);
+    QCOMPARE(game.random.draws(), 1);
+
+    game.board.tickWurf(1);
+    QCOMPARE(game.board.slotFace(1), 4);
+    QCOMPARE(game.board.state().Takt1, 1);
+
+    game.board.clickWurf();
+    QCOMPARE(game.board.state().WurfNr, 3);
+    QVERIFY(game.board.cmdWURFEnabled());
+    game.board.clickWurf();
+    QCOMPARE(game.board.state().WurfNr, 1);
+    QVERIFY(!game.board.cmdWURFEnabled());
+    for (int die = 1; die <= 3; ++die)
+        QVERIFY(game.board.dieTimerRunning(die));
+
+    // Die 1 rolls on ticks 1 to 15 and stops on the 16th, keeping its face.
+    for (int tick = 2; tick <= 15; ++tick) {
+        game.board.tickWurf(1);
+        QVERIFY(game.board.dieTimerRunning(1));
+    }
+    QCOMPARE(game.board.state().Takt1, 15);
+    const int draws = game.random.draws();
+    game.board.tickWurf(1);
+    QVERIFY(!game.board.dieTimerRunning(1));
+    QCOMPARE(game.random.draws(), draws);
+    QCOMPARE(game.board.state().Takt1, 0);
+    QCOMPARE(game.board.slotFace(1), 4);
+    // Rolling leaves the message, the icon and the two turn buttons alone.
+    QCOMPARE(game.board.aktion(), welcome);
+    QVERIFY(!game.board.messenEnabled());
+    QVERIFY(!game.board.ausgefuehrtEnabled());
+    QVERIFY(!game.board.visibleIcon());
+}
+
+void TestBoard::dieThreeExtraRoll_data()
+{
+    QTest::addColumn<int>("roll15");
+    QTest::addColumn<int>("roll16");
+    QTest::addColumn<int>("finalTick");
+    QTest::addColumn<int>("face");
+
+    for (int roll15 = 1; roll15 <= 6; ++roll15) {
+        const bool extra = roll15 != 1 && roll15 != 6;
+        for (int roll16 : { 1, 3, 6 })
+            QTest::addRow("15th %d, 16th %d", roll15, roll16) << roll15 << roll16 << (extra ? 17 : 16) << (extra ? roll16 : roll15);
+    }
+}
+
+void TestBoard::dieThreeExtraRoll()
+{
+    QFETCH(int, roll15);
+    QFETCH(int, roll16);
+    QFETCH(int, finalTick);
+    QFETCH(int, face);
+
+    BoardGame game(4, 2);
+    // Dice 1 and 2 show 3 and 5, so that every face of die 3 ends in a quiet throw.
+    game.random.pushFace(3, 15);
+    game.random.pushFace(5, 15);
+    // 14 rolls that must not earn the extra roll, whatever they show.
+    for (int i = 0; i < 14; ++i)
+        game.random.pushFace(2 + i % 4);
+    game.random.pushFace(roll15);
+    game.random.pushFace(roll16);
+    game.random.pushFace(2); // must never be drawn: the extra roll comes only once
+
+    for (int i = 0; i < 3; ++i)
+        game.board.clickWurf();
+    QCOMPARE(game.runOut(1), 16);
+    QCOMPARE(game.runOut(2), 16);
+    const QString before = game.board.aktion();
+
+    for (int tick = 1; tick < finalTick; ++tick) {
+        game.board.tickWurf(3);
+        QVERIFY2(game.board.dieTimerRunning(3), qPrintable(QStringLiteral("stopped on tick %1").arg(tick)));
+        QCOMPARE(game.board.aktion(), before);
+        QVERIFY(!game.board.ausgefuehrtEnabled());
+        QCOMPARE(game.board.state().Zusatztakt, tick >= 15 && finalTick == 17);
+    }
+    game.board.tickWurf(3);
+    QVERIFY(!game.board.dieTimerRunning(3));
+    QCOMPARE(game.board.state().Augen3, face);
+    QCOMPARE(game.board.slotFace(3), face);
+    QCOMPARE(game.board.aktion(), umlauts("Den nächsten Spieler (Spieler 3) würfeln lassen..."));
+    QVERIFY(game.board.ausgefuehrtEnabled());
+    QVERIFY(!game.board.state().Zusatztakt);
+    QCOMPARE(game.board.state().Takt3, 0);
+    QCOMPARE(game.random.pending(), std::size_t { finalTick == 17 ? 1u : 2u });
+}
+
+void TestBoard::everyTickMixesTheTime()
+{
+    BoardGame game(3, 1);
+    QCOMPARE(game.random.mixedTimes().size(), 1);
+    // The dice draw in turn, so the script interleaves their faces.
+    for (int i = 0; i < 15; ++i) {
+        game.random.pushFace(2);
+        game.random.pushFace(3);
+        game.random.pushFace(6);
+    }
+    for (int i = 0; i < 3; ++i)
+        game.board.clickWurf();
+    QList<double> expected { game.random.mixedTimes().front() };
+    // The three dice tick side by side, as after three quick clicks.
+    while (game.board.dieTimerRunning(1) || game.board.dieTimerRunning(2) || game.board.dieTimerRunning(3)) {
+        for (int die = 1; die <= 3; ++die) {
+            if (!game.board.dieTimerRunning(die))
+                continue;
+            game.clock.advance(7);
+            expected.append(game.clock.secondsSinceMidnight());
+            game.board.tickWurf(die);
+        }
+    }
+    QCOMPARE(expected.size(), 1 + 16 + 16 + 16);
+    QCOMPARE(game.random.mixedTimes(), expected);
+    QCOMPARE(game.board.state().Augen1, 2);
+    QCOMPARE(game.board.state().Augen2, 3);
+    QCOMPARE(game.board.state().Augen3, 6);
+}
+
+void TestBoard::naechsterOnEveryDieThreeTick_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("amZug");
+    QTest::addColumn<int>("richtung");
+    QTest::addColumn<int>("naechster");
+
+    QTest::newRow("one player ascending") << 1 << 1 << 1 << 1;
+    QTest::newRow("one player descending") << 1 << 1 << 2 << 1;
+    QTest::newRow("last player ascending") << 5 << 5 << 1 << 1;
+    QTest::newRow("first player descending") << 5 << 1 << 2 << 5;
+    QTest::newRow("middle ascending") << 5 << 3 << 1 << 4;
+    QTest::newRow("middle descending") << 5 << 3 << 2 << 2;
+    QTest::newRow("20 players, 20 ascending") << 20 << 20 << 1 << 1;
+    QTest::newRow("20 players, 1 descending") << 20 << 1 << 2 << 20;
+    QTest::newRow("two players descending") << 2 << 2 << 2 << 1;
+}
+
+void TestBoard::naechsterOnEveryDieThreeTick()
+{
+    QFETCH(int, players);
+    QFETCH(int, amZug);
+    QFETCH(int, richtung);
+    QFETCH(int, naechster);
+
+    BoardGame game(players, amZug);
+    BoardState state = game.board.state();
+    state.Richtung = Direction(richtung);
+    state.Naechster = 0; // stale on purpose: the first tick must put it right
+    game.board.setState(state);
+    game.random.pushFace(2, 15);
+    game.random.pushFace(3, 15);
+    game.random.pushFace(5, 16);
+    for (int i = 0; i < 3; ++i)
+        game.board.clickWurf();
+    QCOMPARE(game.runOut(1), 16);
+    QCOMPARE(game.runOut(2), 16);
+    int ticks = 0;
+    while (game.board.dieTimerRunning(3)) {
+        game.board.tickWurf(3);
+        ++ticks;
+        QCOMPARE(game.board.state().Naechster, naechster);
+        // Spoil it again: each tick recomputes it from AmZug.
+        if (game.board.dieTimerRunning(3)) {
+            BoardState spoiled = game.board.state();
+            spoiled.Naechster = 13;
+            game.board.setState(spoiled);
+        }
+    }
+    QCOMPARE(ticks, 17);
+}
+
+void TestBoard::drinkMustBeTimedBeforeCompletion()
+{
+    BoardGame game(4, 1);
+    QSignalSpy changed(&game.board, &Board::changed);
+    QVERIFY(game.throwDice(6, 6, 3) >= 0);
+    QVERIFY(game.board.messenEnabled());
+    QVERIFY(!game.board.ausgefuehrtEnabled());
+    QVERIFY(!game.board.cmdWURFEnabled());
+
+    changed.clear();
+    game.board.clickMessen();
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!game.board.messenEnabled());
+    QVERIFY(!game.board.ausgefuehrtEnabled());
+    QVERIFY(!game.board.cmdWURFEnabled());
+
+    game.board.enableAusgefuehrt();
+    QVERIFY(game.board.ausgefuehrtEnabled());
+    QVERIFY(!game.board.messenEnabled());
+
+    game.board.clickAusgefuehrt();
+    QVERIFY(game.board.cmdWURFEnabled());
+    QVERIFY(!game.board.ausgefuehrtEnabled());
+    QVERIFY(!game.board.messenEnabled());
+    QVERIFY(!game.board.visibleIcon());
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(game.board.slotFace(i), 0);
+    // The faces stay in the state; only the slots go blank.
+    QCOMPARE(game.board.state().Augen1, 6);
+    QCOMPARE(game.board.state().Augen3, 3);
+    QCOMPARE(game.board.aktion(), umlauts("Spieler 2 ist am Zug...   (Getrunkene Biere: 1)"));
+}
+
+void TestBoard::completionAnnouncesTheNextPlayer_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("amZug");
+    QTest::addColumn<int>("richtung");
+    QTest::addColumn<bool>("nochmal");
+    QTest::addColumn<int>("next");
+
+    QTest::newRow("one player ascending") << 1 << 1 << 1 << false << 1;
+    QTest::newRow("one player descending") << 1 << 1 << 2 << false << 1;
+    QTest::newRow("5 to 1 ascending") << 5 << 5 << 1 << false << 1;
+    QTest::newRow("1 to 5 descending") << 5 << 1 << 2 << false << 5;
+    QTest::newRow("2 to 3") << 5 << 2 << 1 << false << 3;
+    QTest::newRow("4 to 3") << 5 << 4 << 2 << false << 3;
+    QTest::newRow("again at the end") << 5 << 5 << 1 << true << 5;
+    QTest::newRow("again at the start, descending") << 5 << 1 << 2 << true << 1;
+    QTest::newRow("20 to 1") << 20 << 20 << 1 << false << 1;
+    QTest::newRow("1 to 20") << 20 << 1 << 2 << false << 20;
+}
+
+void TestBoard::completionAnnouncesTheNextPlayer()
+{
+    QFETCH(int, players);
+    QFETCH(int, amZug);
+    QFETCH(int, richtung);
+    QFETCH(bool, nochmal);
+    QFETCH(int, next);
+
+    BoardGame game(players, amZug);
+    BoardState state = game.board.state();
+    state.Richtung = Direction(richtung);
+    state.Nochmal = nochmal;
+    for (int i = 1; i <= players; ++i)
+        state.Getrunken[static_cast<std::size_t>(i)] = 10 * i;
+    state.Runde = 7;
+    game.board.setState(state);
+    game.board.enableAusgefuehrt();
+    game.board.clickAusgefuehrt();
+
+    QCOMPARE(game.board.state().AmZug, next);
+    QVERIFY(!game.board.state().Nochmal);
+    QCOMPARE(game.board.state().Runde, 8);
+    QCOMPARE(game.scoreboard.text(Field::AktSpieler), QString::number(next));
+    QCOMPARE(game.board.aktion(),
+        QStringLiteral("Spieler %1 ist am Zug...   (Getrunkene Biere: %2)").arg(next).arg(10 * next));
+    // Completion leaves the next player's number to the next throw.
+    QCOMPARE(game.board.state().Naechster, state.Naechster);
+}
+
+void TestBoard::turnsPassAroundTheTable()
+{
+    struct Turn {
+        int a, b, c;
+        int amZugAfter;
+        int richtungAfter;
+        qint64 consumptionAnnounced;
+    };
+    // Three players, player 3 first.
+    const Turn turns[] = {
+        { 2, 3, 5, 1, 1, 0 }, // nothing; ascending wraps from 3 to 1
+        { 6, 6, 2, 2, 1, 1 }, // player 2 drinks and throws next
+        { 3, 3, 3, 1, 2, 0 }, // reversal: back to player 1
+        { 5, 2, 3, 3, 2, 0 }, // descending wraps from 1 to 3
+        { 4, 4, 4, 3, 2, 0 }, // triple: player 3 again
+        { 1, 1, 5, 2, 2, 1 }, // player 3 drinks, player 2 throws
+        { 1, 2, 4, 1, 2, 1 }, // justice: least is player 1, who also throws next
+        { 3, 3, 3, 2, 1, 1 }, // reversal by player 1 with ascending now
+        { 2, 2, 5, 3, 1, 1 }, // nothing
+    };
+    BoardGame game(3, 3);
+    qint64 round = 0;
+    for (const Turn& turn : turns) {
+        const QByteArray where
+            = QStringLiteral("%1 %2 %3 in round %4").arg(turn.a).arg(turn.b).arg(turn.c).arg(round).toUtf8();
+        QVERIFY(game.playTurn(turn.a, turn.b, turn.c));
+        ++round;
+        QVERIFY2(!game.random.exhausted(), where.constData());
+        QVERIFY2(game.board.state().AmZug == turn.amZugAfter, where.constData());
+        QVERIFY2(int(game.board.state().Richtung) == turn.richtungAfter, where.constData());
+        QCOMPARE(game.board.state().Runde, round);
+        QCOMPARE(game.board.aktion(), QStringLiteral("Spieler %1 ist am Zug...   (Getrunkene Biere: %2)")
+                                          .arg(turn.amZugAfter)
+                                          .arg(turn.consumptionAnnounced));
+    }
+    QCOMPARE(game.board.state().GesamtBier, 3);
+    QCOMPARE(game.board.state().Getrunken[1], 1);
+    QCOMPARE(game.board.state().Getrunken[2], 1);
+    QCOMPARE(game.board.state().Getrunken[3], 1);
+    // The standings of the last throw saw the tallies before it and the turns completed before it.
+    QCOMPARE(game.scoreboard.text(Field::insBier), QStringLiteral("3"));
+    QCOMPARE(game.scoreboard.text(Field::Runden), QStringLiteral("8"));
+}
+
+void TestBoard::penaltyOnlyAfterTurns80And160_data()
+{
+    QTest::addColumn<qint64>("rundeBefore");
+    QTest::addColumn<bool>("penalty");
+
+    QTest::newRow("1st") << qint64 { 0 } << false;
+    QTest::newRow("79th") << qint64 { 78 } << false;
+    QTest::newRow("80th") << qint64 { 79 } << true;
+    QTest::newRow("81st") << qint64 { 80 } << false;
+    QTest::newRow("159th") << qint64 { 158 } << false;
+    QTest::newRow("160th") << qint64 { 159 } << true;
+    QTest::newRow("161st") << qint64 { 160 } << false;
+    QTest::newRow("240th") << qint64 { 239 } << false;
+    QTest::newRow("320th") << qint64 { 319 } << false;
+    // Past the range of a 16-bit counter: the turn count goes on, and no penalty falls there.
+    QTest::newRow("32768th") << qint64 { 32767 } << false;
+    QTest::newRow("65616th") << qint64 { 65615 } << false;
+}
+
+void TestBoard::penaltyOnlyAfterTurns80And160()
+{
+    QFETCH(qint64, rundeBefore);
+    QFETCH(bool, penalty);
+
+    BoardGame game(4, 2);
+    BoardState state = game.board.state();
+    state.Runde = rundeBefore;
+    game.board.setState(state);
+    QVERIFY(game.throwDice(1, 1, 1) >= 0);
+    QCOMPARE(game.board.visibleIcon(), std::optional<RuleIcon> { RuleIcon::Kurzen });
+
+    // The penalty comes after the announcement and the count, before the icons go.
+    QList<QString> seen;
+    connect(&game.board, &Board::penaltyDue, this, [&] {
+        seen.append(game.board.aktion());
+        QCOMPARE(game.board.state().Runde, rundeBefore + 1);
+        QCOMPARE(game.board.visibleIcon(), std::optional<RuleIcon> { RuleIcon::Kurzen });
+    });
+    game.board.clickAusgefuehrt();
+
+    QCOMPARE(game.board.state().Runde, rundeBefore + 1);
+    QCOMPARE(seen.size(), penalty ? 1 : 0);
+    if (penalty)
+        QCOMPARE(seen.front(), QStringLiteral("Spieler 3 ist am Zug...   (Getrunkene Biere: 0)"));
+    QVERIFY(!game.board.visibleIcon());
+}
+
+void TestBoard::standings_data()
+{
+    QTest::addColumn<QList<qint64>>("tallies");
+    QTest::addColumn<QStringList>("fieldsBefore"); // AnzMeiste, SpMeiste, AnzWenigste, SpWenigste
+    QTest::addColumn<QStringList>("fieldsAfter");
+
+    const QStringList initial { "0", "0", "10", "1" };
+    QTest::newRow("nobody drank yet") << QList<qint64> { 0, 0, 0 } << initial << QStringList { "0", "0", "0", "1" };
+    QTest::newRow("3 1 1: least is player 2") << QList<qint64> { 3, 1, 1 } << initial << QStringList { "3", "1", "1", "2" };
+    QTest::newRow("drawing level keeps the holder") << QList<qint64> { 0, 5, 5 } << QStringList { "5", "3", "0", "1" }
+                                                    << QStringList { "5", "3", "0", "1" };
+    QTest::newRow("exceeding takes the title") << QList<qint64> { 0, 6, 5 } << QStringList { "5", "3", "0", "1" }
+                                               << QStringList { "6", "2", "0", "1" };
+    QTest::newRow("4 6 6 after 4: lowest of the new maximum") << QList<qint64> { 4, 6, 6 } << QStringList { "4", "1", "4", "1" }
+                                                              << QStringList { "6", "2", "4", "1" };
+    QTest::newRow("single player is most and least") << QList<qint64> { 1 } << QStringList { "0", "0", "0", "1" }
+                                                     << QStringList { "1", "1", "1", "1" };
+    QTest::newRow("10 is more than 9, not less") << QList<qint64> { 0, 9 } << QStringList { "10", "1", "0", "2" }
+                                                 << QStringList { "10", "1", "0", "1" };
+    QTest::newRow("the most is never reset") << QList<qint64> { 1, 2, 3 } << QStringList { "7", "4", "0", "1" }
+                                             << QStringList { "7", "4", "1", "1" };
+    QTest::newRow("least tie goes to the lowest number") << QList<qint64> { 5, 2, 4, 2 } << initial
+                                                         << QStringList { "5", "1", "2", "2" };
+    QTest::newRow("9999 and more is never the least") << QList<qint64> { 9999, 10000 } << QStringList { "0", "0", "3", "2" }
+                                                      << QStringList { "10000", "2", "9999", "2" };
+    QTest::newRow("just below 9999 is") << QList<qint64> { 10000, 9998 } << QStringList { "0", "0", "3", "1" }
+                                        << QStringList { "10000", "1", "9998", "2" };
+}
+
+void TestBoard::standings()
+{
+    QFETCH(QList<qint64>, tallies);
+    QFETCH(QStringList, fieldsBefore);
+    QFETCH(QStringList, fieldsAfter);
+
+    const Field fields[] = { Field::AnzMeiste, Field::SpMeiste, Field::AnzWenigste, Field::SpWenigste };
+    BoardGame game(static_cast<int>(tallies.size()), 1);
+    setTallies(game, tallies, 1);
+    BoardState state = game.board.state();
+    state.Runde = 42;
+    game.board.setState(state);
+    for (int i = 0; i < 4; ++i)
+        game.scoreboard.setText(fields[i], fieldsBefore[i]);
+
+    game.board.StandBerechnen();
+
+    QStringList after;
+    for (const Field field : fields)
+        after.append(game.scoreboard.text(field));
+    QCOMPARE(after, fieldsAfter);
+    QCOMPARE(game.scoreboard.text(Field::insBier), QString::number(state.GesamtBier));
+    QCOMPARE(game.scoreboard.text(Field::Runden), QStringLiteral("42"));
+    QVERIFY(game.board.state() == state);
+}
+
+void TestBoard::standingsClickedTwiceStayTheSame()
+{
+    BoardGame game(4, 1);
+    setTallies(game, { 2, 5, 5, 1 }, 1);
+    game.board.clickStandings();
+    QStringList first;
+    for (const auto& info : Scoreboard::fields)
+        first.append(game.scoreboard.text(info.field));
+    QSignalSpy fieldChanges(&game.scoreboard, &Scoreboard::fieldChanged);
+    game.board.clickStandings();
+    QStringList second;
+    for (const auto& info : Scoreboard::fields)
+        second.append(game.scoreboard.text(info.field));
+    QCOMPARE(second, first);
+    QCOMPARE(game.scoreboard.text(Field::SpMeiste), QStringLiteral("2"));
+    QCOMPARE(game.scoreboard.text(Field::SpWenigste), QStringLiteral("4"));
+    QCOMPARE(game.scoreboard.text(Field::insBier), QStringLiteral("13"));
+}
+
+void TestBoard::justiceNamesTheLeastBeforeThisThrow()
+{
+    // Player 2 is the least before the throw; after drinking, player 1 would be the least (the
+    // lower number of two with 1), but the throw has already been judged.
+    BoardGame game(2, 1);
+    setTallies(game, { 1, 0 }, 1);
+    QVERIFY(game.throwDice(4, 1, 2) >= 0);
+    QCOMPARE(game.scoreboard.text(Field::Trinker), QStringLiteral("2"));
+    QCOMPARE(game.scoreboard.text(Field::SpWenigste), QStringLiteral("2"));
+    QCOMPARE(game.scoreboard.text(Field::AnzWenigste), QStringLiteral("0"));
+    QCOMPARE(game.scoreboard.text(Field::insBier), QStringLiteral("1"));
+    QCOMPARE(game.board.state().Getrunken[2], 1);
+    QCOMPARE(game.board.state().GesamtBier, 2);
+
+    // The ">>" label then shows the standings with this throw's drink.
+    game.board.clickStandings();
+    QCOMPARE(game.scoreboard.text(Field::SpWenigste), QStringLiteral("1"));
+    QCOMPARE(game.scoreboard.text(Field::AnzWenigste), QStringLiteral("1"));
+    QCOMPARE(game.scoreboard.text(Field::insBier), QStringLiteral("2"));
+}
+
+void TestBoard::playerCountIsReadAfresh_data()
+{
+    QTest::addColumn<QString>("anzSpieler");
+    QTest::addColumn<int>("amZug");
+    QTest::addColumn<int>("richtung");
+    QTest::addColumn<int>("next");
+
+    QTest::newRow("5 ascending from 5") << QStringLiteral("5") << 5 << 1 << 1;
+    QTest::newRow("grown to 8") << QStringLiteral("8") << 5 << 1 << 6;
+    QTest::newRow("shrunk to 3") << QStringLiteral("3") << 5 << 1 << 1;
+    QTest::newRow("7 descending from 1") << QStringLiteral("7") << 1 << 2 << 7;
+    QTest::newRow("read as a number: 1E1") << QStringLiteral("1E1") << 1 << 2 << 10;
+    QTest::newRow("blanks around") << QStringLiteral(" 12 ") << 1 << 2 << 12;
+    QTest::newRow("1E1 ascending from 5") << QStringLiteral("1E1") << 5 << 1 << 6;
+}
+
+void TestBoard::playerCountIsReadAfresh()
+{
+    QFETCH(QString, anzSpieler);
+    QFETCH(int, amZug);
+    QFETCH(int, richtung);
+    QFETCH(int, next);
+
+    BoardGame game(5, amZug);
+    BoardState state = game.board.state();
+    state.Richtung = Direction(richtung);
+    game.board.setState(state);
+    game.scoreboard.setText(Field::AnzSpieler, anzSpieler);
+
+    QVERIFY(game.throwDice(2, 3, 5) >= 0);
+    QCOMPARE(game.board.state().Naechster, next);
+    QCOMPARE(game.board.aktion(), umlauts("Den nächsten Spieler (Spieler ") + QString::number(next) + umlauts(") würfeln lassen..."));
+    game.board.clickAusgefuehrt();
+    QCOMPARE(game.board.state().AmZug, next);
+    QCOMPARE(game.scoreboard.text(Field::AktSpieler), QString::number(next));
+}
+
+void TestBoard::runtimeErrors_data()
+{
+    QTest::addColumn<QString>("anzSpieler");
+    QTest::addColumn<QList<qint64>>("tallies");
+    QTest::addColumn<QString>("spWenigste");
+
+    // 21 players would index past the last tally.
+    QTest::newRow("21 players") << QStringLiteral("21") << QList<qint64> {} << QString();
+    QTest::newRow("no number") << QStringLiteral("zwei") << QList<qint64> {} << QString();
+    // Everybody past 9999: the standings keep the old least drinker, here no player at all.
+    QTest::newRow("justice for player 25") << QStringLiteral("2") << QList<qint64> { 9999, 10000 } << QStringLiteral("25");
+    QTest::newRow("justice for player -1") << QStringLiteral("1") << QList<qint64> { 12000 } << QStringLiteral("-1");
+}
+
+void TestBoard::runtimeErrors()
+{
+    QFETCH(QString, anzSpieler);
+    QFETCH(QList<qint64>, tallies);
+    QFETCH(QString, spWenigste);
+
+    if (tallies.isEmpty()) {
+        Scoreboard scoreboard(QLocale::c());
+        test::ManualClock clock;
+        test::ScriptedRandom random;
+        Board board(scoreboard, clock, random);
+        scoreboard.setText(Field::AnzSpieler, anzSpieler);
+        random.push(0.5f);
+        QVERIFY_THROWS_EXCEPTION(RuntimeErrorRaised, board.newGame());
+        return;
+    }
+    BoardGame game(1, 1);
+    game.scoreboard.setText(Field::AnzSpieler, anzSpieler);
+    BoardState state = game.board.state();
+    for (int i = 0; i < tallies.size(); ++i)
+        state.Getrunken[static_cast<std::size_t>(i + 1)] = tallies[i];
+    game.board.setState(state);
+    game.scoreboard.setText(Field::SpWenigste, spWenigste);
+    game.random.pushFace(1, 15);
+    game.random.pushFace(2, 15);
+    game.random.pushFace(4, 16);
+    for (int i = 0; i < 3; ++i)
+        game.board.clickWurf();
+    QCOMPARE(game.runOut(1), 16);
+    QCOMPARE(game.runOut(2), 16);
+    for (int tick = 0; tick < 16; ++tick)
+        game.board.tickWurf(3);
+    QVERIFY_THROWS_EXCEPTION(RuntimeErrorRaised, game.board.tickWurf(3));
+    QCOMPARE(game.scoreboard.text(Field::Trinker), spWenigste);
+}
+
+QTEST_GUILESS_MAIN(TestBoard)
+#include "tst_board.moc"
