@@ -245,7 +245,7 @@ class Player:
         return next((window for window in app if window is not None and atspitree.showing(window)), None)
 
     def focused(self):
-        return atspitree.find(self.window(), atspitree.focused)
+        return atspitree.find_inside(self.window(), atspitree.focused)
 
     def find(self, role, name_start):
         return atspitree.find(self.window(), lambda n: n.getRoleName() == role and n.name.startswith(name_start))

@@ -33,7 +33,16 @@ def find(root, predicate):
     try:
         if predicate(root):
             return root
-        children = list(root)
+    except Exception:
+        return None
+    return find_inside(root, predicate)
+
+
+def find_inside(root, predicate):
+    """As find, root itself left out: a window reports itself focused beside the control that
+    has the focus in it."""
+    try:
+        children = list(root) if root is not None else []
     except Exception:
         return None
     for child in children:
@@ -44,10 +53,11 @@ def find(root, predicate):
 
 
 def game_application():
-    """The game on the accessibility bus, once it has a window there."""
+    """The game on the accessibility bus. Each question asked is one the game answers beside
+    the screen reader's, whose keys it must answer in time: no more than needed."""
     import pyatspi
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name.lower() == 'kelvarn' and app.childCount > 0:
+        if app is not None and app.name.lower() == 'kelvarn':
             return app
     return None
 
