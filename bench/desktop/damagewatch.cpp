@@ -19,6 +19,8 @@
 // however early it comes; a window is the program's when it carries the program's _NET_WM_PID.
 // Exit status 1 on timeout or when the program dies first.
 
+#include "xwait.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -43,7 +45,7 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using xwait::Clock;
 
 struct Watch {
     Display* display = nullptr;
@@ -89,15 +91,6 @@ bool isWanted(const Watch& watch, Window window)
         && attributes.height == watch.height;
 }
 
-bool processGone(const Watch& watch)
-{
-    if (watch.ourChild) {
-        int status = 0;
-        return waitpid(watch.pid, &status, WNOHANG) == watch.pid;
-    }
-    return kill(watch.pid, 0) != 0;
-}
-
 int ignoreErrors(Display*, XErrorEvent*)
 {
     // A window gone before it was looked at: nothing to watch there.
@@ -140,8 +133,7 @@ std::optional<Result> run(Watch& watch, Clock::time_point deadline, double settl
                         wanted = window;
                         result.map = at;
                         result.frame = at;
-                        settled = std::min(deadline,
-                            at + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle)));
+                        settled = std::min(deadline, xwait::after(at, settle));
                         break;
                     }
                 }
@@ -160,7 +152,7 @@ std::optional<Result> run(Watch& watch, Clock::time_point deadline, double settl
         const Clock::time_point now = Clock::now();
         if (wanted && now >= settled)
             return result;
-        if (!wanted && (now >= deadline || processGone(watch)))
+        if (!wanted && (now >= deadline || xwait::processGone(watch.pid, watch.ourChild)))
             return std::nullopt;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>((wanted ? settled : deadline) - now);
         pollfd pfd { fd, POLLIN, 0 };
@@ -186,24 +178,28 @@ double ms(Clock::time_point from, Clock::time_point to)
 
 int main(int argc, char** argv)
 {
-    double timeout = 20;
+    xwait::Options options;
     double settle = 1;
     Watch watch;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--timeout" && i + 1 < argc)
-            timeout = std::atof(argv[++i]);
-        else if (arg == "--verbose")
+        if (arg == "--verbose") {
             watch.verbose = true;
-        else if (arg == "--settle" && i + 1 < argc)
+            continue;
+        }
+        if (arg == "--settle" && i + 1 < argc) {
             settle = std::atof(argv[++i]);
-        else if (arg == "--size" && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &watch.width, &watch.height) != 2)
-                return usage(argv[0]);
-        } else
+            continue;
+        }
+        const xwait::Option option = xwait::takeOption(argc, argv, i, options);
+        if (option == xwait::Option::malformed)
+            return usage(argv[0]);
+        if (option == xwait::Option::other)
             break;
     }
+    watch.width = options.width;
+    watch.height = options.height;
     if (i >= argc)
         return usage(argv[0]);
     const std::string mode = argv[i++];
@@ -252,7 +248,7 @@ int main(int argc, char** argv)
 
     const Clock::time_point start = Clock::now();
     watch.start = start;
-    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+    const auto deadline = xwait::after(start, options.timeout);
     pid_t command = 0;
     if (posix_spawnp(&command, argv[i], nullptr, nullptr, argv + i, environ) != 0) {
         std::fprintf(stderr, "damagewatch: cannot start %s\n", argv[i]);

@@ -13,6 +13,8 @@
 // it, carries the program's _NET_WM_PID (and, with --size, has that size). Exit status 1 on
 // timeout or when the program dies first.
 
+#include "xwait.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -35,7 +37,7 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using xwait::Clock;
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -107,15 +109,6 @@ bool alreadyMapped(const Display& display, const Want& want)
     return false;
 }
 
-bool processGone(pid_t pid, bool ourChild)
-{
-    if (ourChild) {
-        int status = 0;
-        return waitpid(pid, &status, WNOHANG) == pid;
-    }
-    return kill(pid, 0) != 0;
-}
-
 // The time of the MapNotify of the wanted window, or nothing on timeout or when the program died.
 std::optional<Clock::time_point> waitForMap(const Display& display, const Want& want, bool ourChild,
                                             Clock::time_point deadline)
@@ -133,7 +126,7 @@ std::optional<Clock::time_point> waitForMap(const Display& display, const Want& 
         }
         if (xcb_connection_has_error(display.connection))
             return std::nullopt;
-        if (processGone(want.pid, ourChild))
+        if (xwait::processGone(want.pid, ourChild))
             return std::nullopt;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -154,19 +147,18 @@ int usage(const char* self)
 
 int main(int argc, char** argv)
 {
-    double timeout = 20;
-    Want want;
+    xwait::Options options;
     int i = 1;
     for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--timeout" && i + 1 < argc)
-            timeout = std::atof(argv[++i]);
-        else if (arg == "--size" && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &want.width, &want.height) != 2)
-                return usage(argv[0]);
-        } else
+        const xwait::Option option = xwait::takeOption(argc, argv, i, options);
+        if (option == xwait::Option::malformed)
+            return usage(argv[0]);
+        if (option == xwait::Option::other)
             break;
     }
+    Want want;
+    want.width = options.width;
+    want.height = options.height;
     if (i >= argc)
         return usage(argv[0]);
     const std::string mode = argv[i++];
@@ -196,7 +188,7 @@ int main(int argc, char** argv)
     std::free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection), nullptr));
 
     const Clock::time_point start = Clock::now();
-    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+    const auto deadline = xwait::after(start, options.timeout);
     std::optional<Clock::time_point> mapped;
     if (mode == "spawn") {
         if (posix_spawnp(&want.pid, argv[i], nullptr, nullptr, argv + i, environ) != 0) {

@@ -41,6 +41,14 @@ def result(key, value):
     print(f"@ {key} {value}", flush=True)
 
 
+def report_times(key, words, values):
+    """Milliseconds of several runs: the median, the least and the most."""
+    log(f"{words}: median {statistics.median(values):.1f} ms of {values}")
+    result(f"{key}.median", f"{statistics.median(values):.2f}")
+    result(f"{key}.min", f"{min(values):.2f}")
+    result(f"{key}.max", f"{max(values):.2f}")
+
+
 def spawn_ms(mapwait, program, env=None):
     out = subprocess.run([mapwait, "--timeout", "30", "spawn", *program], check=True,
                          capture_output=True, text=True, env=env).stdout
@@ -205,10 +213,7 @@ def main():
                     times[name].append(ms)
                 time.sleep(0.2)
         for name, values in times.items():
-            log(f"start {fonts} {name}: median {statistics.median(values):.1f} ms of {values}")
-            result(f"start.{fonts}.{name}.median", f"{statistics.median(values):.2f}")
-            result(f"start.{fonts}.{name}.min", f"{min(values):.2f}")
-            result(f"start.{fonts}.{name}.max", f"{max(values):.2f}")
+            report_times(f"start.{fonts}.{name}", f"start {fonts} {name}", values)
 
         # The first complete frame, watched through the X Damage extension, by turns as above.
         frames = {name: [] for name in references if name != "floor"}
@@ -221,10 +226,7 @@ def main():
                     maps[name].append(mapped)
                 time.sleep(0.2)
         for name, values in frames.items():
-            log(f"first complete frame {fonts} {name}: median {statistics.median(values):.1f} ms of {values}")
-            result(f"frame.{fonts}.{name}.median", f"{statistics.median(values):.2f}")
-            result(f"frame.{fonts}.{name}.min", f"{min(values):.2f}")
-            result(f"frame.{fonts}.{name}.max", f"{max(values):.2f}")
+            report_times(f"frame.{fonts}.{name}", f"first complete frame {fonts} {name}", values)
             result(f"frame.{fonts}.{name}.map_median", f"{statistics.median(maps[name]):.2f}")
 
         # The welcome window's Ok to the board, painted, against a floor that builds its next
@@ -238,10 +240,7 @@ def main():
                 if run > 0:
                     switches[name].append(frame)
         for name, values in switches.items():
-            log(f"switch {fonts} {name}: median {statistics.median(values):.1f} ms of {values}")
-            result(f"switch.{fonts}.{name}.median", f"{statistics.median(values):.2f}")
-            result(f"switch.{fonts}.{name}.min", f"{min(values):.2f}")
-            result(f"switch.{fonts}.{name}.max", f"{max(values):.2f}")
+            report_times(f"switch.{fonts}.{name}", f"switch {fonts} {name}", values)
 
         # Resident memory 2 s after the start.
         rss = {name: [] for name in references}

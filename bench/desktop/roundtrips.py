@@ -4,24 +4,32 @@
   roundtrips.py --game PATH --mapwait PATH [--trips 1000] [--every 100] [--settle 2]
                 [--windows rules,statistics]
 
-Starts Xvfb with openbox on a free display of its own (both ended at the end), starts the game,
-types a count of players as a player does, and then clicks from the board: " ?" to the rules and
-their Ok back, ">>" to the statistics and their Ok back (or only one of them, with --windows);
-that is one round trip. Every click waits until the window it opens is mapped, and a moment more
+Starts Xvfb with openbox on a free display of its own, as the tests do (tests/support/python),
+both ended at the end, starts the game, types a count of players as a player does, and then
+clicks from the board: " ?" to the rules and their Ok back, ">>" to the statistics and their Ok
+back (or only one of them, with --windows); that is one round trip. Every click waits until the window it opens is mapped, and a moment more
 for it to be painted. Prints VmRSS on the board before the first round trip and after every
 --every of them (each after --settle seconds at rest), as lines "@ key value" for
 bench/run-all.sh, and a few words on stderr.
 """
 
 import argparse
+import math
 import os
-import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+# The tests' own X session start, imported from the source tree, which this leaves as it found it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tests", "support",
+                                "python"))
+import testrun  # noqa: E402
+
+# A run lasts as long as its round trips take; only each wait has its limit.
+testrun.BUDGET["seconds"] = math.inf
 
 SCREEN = (1280, 1024)
 # Window sizes, and the places the player clicks, from each window's top-left corner.
@@ -58,60 +66,23 @@ class Session:
 
     def __init__(self, mapwait):
         self.mapwait = mapwait
-        self.processes = []
+        self.processes = testrun.Processes()
         self.work = tempfile.mkdtemp(prefix="kelvarn-roundtrips-")
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND"))}
         self.env.pop("XDG_SESSION_TYPE", None)
 
-    def start(self, args, **kwargs):
-        process = subprocess.Popen(args, start_new_session=True, env=self.env, **kwargs)
-        self.processes.append(process)
-        return process
-
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                    process.wait(5)
-                except (ProcessLookupError, subprocess.TimeoutExpired):
-                    try:
-                        os.killpg(process.pid, signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
-                    process.wait()
+        self.processes.stop_all()
         shutil.rmtree(self.work, ignore_errors=True)
 
     def start_x(self):
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            piece = os.read(read_end, 16) if ready else b""
-            if not piece:
-                raise RuntimeError("Xvfb did not report its display")
-            number += piece
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.env["DISPLAY"] = testrun.start_xvfb(self.processes, SCREEN, env=self.env)
         # openbox with its stock configuration, not the caller's.
         home = os.path.join(self.work, "home")
         os.makedirs(os.path.join(home, "config"))
         self.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
-        self.start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 15
-        while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
-            if time.monotonic() > deadline:
-                raise RuntimeError("openbox does not manage the screen")
-            time.sleep(0.1)
+        testrun.start_openbox(self.processes, self.env)
         log(f"Xvfb with openbox on {self.env['DISPLAY']}")
-
-    def tool(self, *args):
-        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30).stdout
 
     def start_game(self, game):
         runtime = os.path.join(self.work, "runtime")
@@ -119,7 +90,7 @@ class Session:
         # No session bus: libdbus would launch one and leave it behind.
         self.env.update(XDG_RUNTIME_DIR=runtime,
                         DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.work, "no-bus"))
-        self.game = self.start([game], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.game = self.processes.start([game], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def wait_mapped(self, size):
         """Until a window of the game with that size is mapped, then a moment for its paint."""

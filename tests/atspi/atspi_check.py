@@ -22,20 +22,14 @@ import sys
 import tempfile
 import time
 
-BUDGET_S = 50.0
-START = time.monotonic()
+# The shared modules are imported from the source tree, which the tests leave as they found it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'support', 'python'))
+import testrun  # noqa: E402
+from atspitree import enabled, find, focused, game_application, press, showing  # noqa: E402
+from testrun import Failure, log, remaining  # noqa: E402
 
-
-class Failure(Exception):
-    pass
-
-
-def log(message):
-    print(f'[{time.monotonic() - START:5.1f}s] {message}', flush=True)
-
-
-def remaining():
-    return BUDGET_S - (time.monotonic() - START)
+testrun.BUDGET['seconds'] = 50.0
 
 
 def require_tools():
@@ -52,36 +46,20 @@ def require_tools():
 
 
 class Display:
-    """An Xvfb on a display number it picks itself, so that parallel runs never collide."""
+    """An Xvfb of this run's own."""
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b''
-        deadline = time.monotonic() + 15
-        with os.fdopen(read_end, 'rb') as pipe:
-            while not number.endswith(b'\n') and time.monotonic() < deadline:
-                chunk = pipe.read(1)
-                if not chunk:
-                    break
-                number += chunk
-        if not number.strip():
-            self.process.kill()
-            raise Failure('Xvfb did not start')
-        self.name = ':' + number.decode().strip()
+        self.processes = testrun.Processes()
+        try:
+            self.name = testrun.start_xvfb(self.processes)
+        except Failure:
+            self.processes.stop_all()
+            raise
         log(f'Xvfb on {self.name}')
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        self.processes.stop_all()
 
 
 class Session:
@@ -132,70 +110,17 @@ def pump(seconds=0.0):
 
 
 def wait_for(what, condition, timeout):
-    deadline = time.monotonic() + min(timeout, max(remaining(), 0))
-    while True:
+    """Waits with the events AT-SPI delivered in between handled; the tree changes under our
+    feet while windows come and go."""
+    def delivered():
         pump()
-        try:
-            value = condition()
-        except Exception:  # the tree changes under our feet while windows come and go
-            value = None
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise Failure(f'timed out waiting for {what}')
-        time.sleep(0.05)
-
-
-def find(root, predicate):
-    if root is None:
-        return None
-    try:
-        if predicate(root):
-            return root
-        children = list(root)
-    except Exception:
-        return None
-    for child in children:
-        found = find(child, predicate)
-        if found is not None:
-            return found
-    return None
-
-
-def showing(node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def focused(node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_FOCUSED)
-
-
-def enabled(node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_ENABLED)
-
-
-def game_application():
-    import pyatspi
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name.lower() == 'kelvarn' and app.childCount > 0:
-            return app
-    return None
+        return condition()
+    return testrun.wait_until(what, delivered, timeout, tolerate=Exception)
 
 
 def shown_window(name):
     app = game_application()
     return find(app, lambda n: n.getRoleName() in ('frame', 'window') and n.name == name and showing(n))
-
-
-def press(node):
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    if 'Press' not in names:
-        raise Failure(f'"{node.name}" offers no Press action (it has {names})')
-    action.doAction(names.index('Press'))
 
 
 def read_out(window):

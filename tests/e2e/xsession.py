@@ -5,9 +5,7 @@ Standard library only."""
 
 import os
 import re
-import select
 import shutil
-import signal
 import struct
 import subprocess
 import sys
@@ -16,39 +14,10 @@ import time
 import zlib
 from dataclasses import dataclass, field
 
-
-class Failure(Exception):
-    pass
-
-
-START = time.monotonic()
-# Each script sets its own budget, below its CTest timeout, so that it always cleans up.
-BUDGET = {'seconds': 130.0}
-
-
-def elapsed():
-    return time.monotonic() - START
-
-
-def log(message):
-    print(f'[{elapsed():6.1f}s] {message}', flush=True)
-
-
-def wait_until(what, probe, timeout=10.0, interval=0.05):
-    """Polls probe until it returns something true and returns that; fails after timeout."""
-    end = min(time.monotonic() + timeout, START + BUDGET['seconds'])
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() >= end:
-            raise Failure(f'timed out waiting for {what}')
-        time.sleep(interval)
-
-
-def missing_tools(tools):
-    return sorted({f'{tool} (Debian package {package})' for tool, package in tools.items()
-                   if not shutil.which(tool)})
+# What the scripts that drive the game share with those of the screen reader tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'support', 'python'))
+from testrun import (BUDGET, START, Failure, Processes, elapsed, log,  # noqa: E402,F401
+                     missing_tools, on_signals_fail, start_xvfb, wait_until)
 
 
 def clean_output(outdir):
@@ -56,14 +25,6 @@ def clean_output(outdir):
     for name in os.listdir(outdir):
         if name.endswith(('.png', '.log')):
             os.remove(os.path.join(outdir, name))
-
-
-def on_signals_fail():
-    """CTest ends a test that overruns with a signal: clean up then too."""
-    def interrupted(number, _frame):
-        raise Failure(f'interrupted by signal {number}')
-    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(number, interrupted)
 
 
 # --- screenshots: X window dumps read by hand, PNGs written by hand --------------------------
@@ -134,43 +95,6 @@ class Shot:
 
 
 # --- processes ---------------------------------------------------------------------------------
-
-class Processes:
-    """Everything a script starts, each in its own process group, so that cleaning up ends
-    exactly these and their children, whatever happened."""
-
-    def __init__(self):
-        self.started = []
-
-    def start(self, args, **kwargs):
-        process = subprocess.Popen(args, start_new_session=True, **kwargs)
-        self.started.append(process)
-        return process
-
-    def stop(self, process, grace=3.0):
-        if process.poll() is None:
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            try:
-                process.wait(grace)
-            except subprocess.TimeoutExpired:
-                pass
-        try:
-            os.killpg(process.pid, signal.SIGKILL)  # children left in the group
-        except (ProcessLookupError, PermissionError):
-            pass
-        try:
-            process.wait(grace)
-        except subprocess.TimeoutExpired:
-            pass
-
-    def stop_all(self):
-        for process in reversed(self.started):
-            self.stop(process)
-        self.started.clear()
-
 
 def run_session(outdir, prefix, body):
     """Runs body(processes, workdir) with a working folder of its own and returns its exit
@@ -305,25 +229,8 @@ class Display:
         return {'HOME': home, 'XDG_CONFIG_HOME': os.path.join(home, 'config'), 'XDG_RUNTIME_DIR': runtime}
 
     def start_server(self):
-        read_end, write_end = os.pipe()
-        self.server = self.processes.start(
-            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', f'{self.width}x{self.height}x24',
-             '-nolisten', 'tcp', '-noreset'],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.outdir, 'xvfb.log'), 'w'))
-        os.close(write_end)
-        number = b''
-        end = time.monotonic() + 15
-        while not number.endswith(b'\n'):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
-            if not ready:
-                raise Failure('Xvfb did not report its display number')
-            piece = os.read(read_end, 16)
-            if not piece:
-                raise Failure(f'Xvfb ended at start (code {self.server.poll()}), see xvfb.log')
-            number += piece
-        os.close(read_end)
-        self.name = ':' + number.decode().strip()
+        self.name = start_xvfb(self.processes, (self.width, self.height),
+                               stderr=open(os.path.join(self.outdir, 'xvfb.log'), 'w'))
         log(f'Xvfb runs on display {self.name}, {self.width} x {self.height}')
 
     def split_monitors(self):

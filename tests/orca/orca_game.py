@@ -24,7 +24,6 @@ import os
 import pty
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -32,22 +31,16 @@ import threading
 import time
 import tty
 
+# The shared modules are imported from the source tree, which the tests leave as they found it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'support', 'python'))
+import atspitree  # noqa: E402
+import testrun  # noqa: E402
+from testrun import Failure, Processes, log, remaining  # noqa: E402
+
 # Below the CTest timeout, so that the script always cleans up after itself.
-BUDGET_S = float(os.environ.get('KELVARN_ORCA_BUDGET_S', '540'))
-START = time.monotonic()
+testrun.BUDGET['seconds'] = float(os.environ.get('KELVARN_ORCA_BUDGET_S', '540'))
 TURNS_TO_PENALTY = 80
-
-
-class Failure(Exception):
-    pass
-
-
-def log(message):
-    print(f'[{time.monotonic() - START:6.1f}s] {message}', flush=True)
-
-
-def remaining():
-    return BUDGET_S - (time.monotonic() - START)
 
 
 TOOLS = {
@@ -75,39 +68,6 @@ def require_tools():
     if others.stdout.strip():
         raise Failure(f'another Orca runs for this user (pid {others.stdout.split()}): Orca refuses to start '
                       'beside it, and this test ends no process it did not start')
-
-
-class Processes:
-    """Everything the script starts, each in a process group of its own, ended in reverse."""
-
-    def __init__(self):
-        self.started = []
-
-    def start(self, args, **kwargs):
-        process = subprocess.Popen(args, start_new_session=True, **kwargs)
-        self.started.append(process)
-        return process
-
-    def stop_all(self):
-        for process in reversed(self.started):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                try:
-                    process.wait(3)
-                except subprocess.TimeoutExpired:
-                    pass
-            try:
-                os.killpg(process.pid, signal.SIGKILL)
-            except (ProcessLookupError, PermissionError):
-                pass
-            try:
-                process.wait(3)
-            except subprocess.TimeoutExpired:
-                pass
-        self.started.clear()
 
 
 class OrcaLog:
@@ -183,33 +143,9 @@ class Session:
         self._start_speech()
 
     def _start_x(self):
-        if self.display_name:
-            server = self.processes.start(['Xvfb', self.display_name, '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
-            name = self.display_name
-        else:
-            read_end, write_end = os.pipe()
-            server = self.processes.start(
-                ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
-            os.close(write_end)
-            number = b''
-            with os.fdopen(read_end, 'rb') as pipe:
-                while not number.endswith(b'\n'):
-                    chunk = pipe.read(1)
-                    if not chunk:
-                        break
-                    number += chunk
-            if not number.strip():
-                raise Failure('Xvfb did not start')
-            name = ':' + number.decode().strip()
+        name = testrun.start_xvfb(self.processes, env=self.env, display=self.display_name)
         self.env['DISPLAY'] = name
-        wait_until('the X server', lambda: server.poll() is None and subprocess.run(
-            ['xprop', '-root', '-display', name], capture_output=True).returncode == 0, 20)
-        self.processes.start(['openbox', '--sm-disable'], env=self.env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until('openbox', lambda: '_NET_SUPPORTING_WM_CHECK(WINDOW)' in subprocess.run(
-            ['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env, capture_output=True, text=True).stdout, 20)
+        testrun.start_openbox(self.processes, self.env)
         log(f'Xvfb on {name} with openbox')
 
     def _start_bus(self):
@@ -268,17 +204,8 @@ class Session:
 
 
 def wait_until(what, probe, timeout):
-    deadline = time.monotonic() + min(timeout, max(remaining(), 0.0))
-    while True:
-        try:
-            value = probe()
-        except Exception:
-            value = None
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise Failure(f'timed out waiting for {what}')
-        time.sleep(0.05)
+    """As the shared wait, through a tree and a log read while the game and Orca change them."""
+    return testrun.wait_until(what, probe, timeout, tolerate=Exception)
 
 
 class Player:
@@ -296,8 +223,6 @@ class Player:
         # This script's own view of the tree, on the same buses.
         os.environ.update({k: v for k, v in session.env.items() if k in (
             'DISPLAY', 'DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR', 'HOME')})
-        import pyatspi
-        self.pyatspi = pyatspi
         self.steps = []
 
     def key(self, *keys):
@@ -312,55 +237,18 @@ class Player:
             subprocess.run(['xdotool', 'type', character], env=self.session.env, check=True)
             self.wait_spoken(f'Orca to echo "{character}"', mark, lambda said: character in said, 10)
 
-    def application(self):
-        for app in self.pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name.lower() == 'kelvarn':
-                return app
-        return None
-
     def window(self):
-        """The name of the game's window that is shown now."""
-        app = self.application()
+        """The game's window that is shown now."""
+        app = atspitree.game_application()
         if app is None:
             return None
-        for window in app:
-            if window is not None and window.getState().contains(self.pyatspi.STATE_SHOWING):
-                return window
-        return None
+        return next((window for window in app if window is not None and atspitree.showing(window)), None)
 
     def focused(self):
-        app = self.application()
-        def walk(node):
-            try:
-                if node.getState().contains(self.pyatspi.STATE_FOCUSED):
-                    return node
-                for child in node:
-                    found = walk(child)
-                    if found is not None:
-                        return found
-            except Exception:
-                return None
-            return None
-        window = self.window()
-        if window is None:
-            return None
-        for child in window:
-            found = walk(child)
-            if found is not None:
-                return found
-        return None
+        return atspitree.find_inside(self.window(), atspitree.focused)
 
     def find(self, role, name_start):
-        window = self.window()
-        def walk(node):
-            if node.getRoleName() == role and node.name.startswith(name_start):
-                return node
-            for child in node:
-                found = walk(child)
-                if found is not None:
-                    return found
-            return None
-        return walk(window) if window is not None else None
+        return atspitree.find(self.window(), lambda n: n.getRoleName() == role and n.name.startswith(name_start))
 
     def wait_window(self, name, timeout=20):
         return wait_until(f'the window "{name}"', lambda: (w := self.window()) is not None and w.name == name and w, timeout)
@@ -450,9 +338,7 @@ def play(session, processes, orca_log, game_path):
             if not SURVEY:
                 raise
         missed.append(f'{key} did not open {window}')
-        node = p.find('push button', label)
-        action = node.queryAction()
-        action.doAction([action.getName(i) for i in range(action.nActions)].index('Press'))
+        atspitree.press(p.find('push button', label))
         return p.wait_window(window)
 
     # The welcome window: its name, its question and the entry with the text already in it.
@@ -582,9 +468,7 @@ def play(session, processes, orca_log, game_path):
         if not SURVEY:
             raise
         missed.append('Ctrl+Q did not end the game')
-        node = p.find('push button', 'Beenden')
-        action = node.queryAction()
-        action.doAction([action.getName(i) for i in range(action.nActions)].index('Press'))
+        atspitree.press(p.find('push button', 'Beenden'))
         wait_until('the game to end on "Beenden"', lambda: p.game.poll() is not None, 10)
     if p.game.returncode != 0:
         raise Failure(f'the game ended with exit status {p.game.returncode}')
@@ -625,12 +509,9 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     game_path = os.path.abspath(args[0])
-    # CTest ends a test that overruns with a signal: the session is cleaned up then too, since
-    # every process of it runs in a process group of its own that the signal does not reach.
-    def interrupted(number, _frame):
-        raise Failure(f'interrupted by signal {number}')
-    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(number, interrupted)
+    # The session is cleaned up on CTest's signal too, since every process of it runs in a
+    # process group of its own that the signal does not reach.
+    testrun.on_signals_fail()
     processes = Processes()
     workdir = tempfile.mkdtemp(prefix='kelvarn-orca-')
     orca_log = None

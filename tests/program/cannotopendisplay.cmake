@@ -1,21 +1,20 @@
 # cmake -DGAME=path/to/kelvarn -DCASE=nodisplay|deadx11|unknownplatform -P cannotopendisplay.cmake
-set(unset --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM)
+include(${CMAKE_CURRENT_LIST_DIR}/checks.cmake)
 if(CASE STREQUAL "nodisplay")
-  set(environment ${unset})
+  set(environment "")
   set(expected "neither DISPLAY nor WAYLAND_DISPLAY is set")
 elseif(CASE STREQUAL "deadx11")
   # A display number nobody serves.
-  set(environment ${unset} DISPLAY=:93)
+  set(environment DISPLAY=:93)
   set(expected "\":93\"")
 elseif(CASE STREQUAL "unknownplatform")
-  set(environment ${unset} QT_QPA_PLATFORM=nosuchplatform)
+  set(environment QT_QPA_PLATFORM=nosuchplatform)
   set(expected "\"nosuchplatform\"")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${GAME}
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 50)
+run_game(ENV ${environment})
 string(REGEX REPLACE "\n$" "" err "${err}")
 if(NOT result STREQUAL "1")
   message(FATAL_ERROR "exit status ${result}, expected 1; stderr:\n${err}")

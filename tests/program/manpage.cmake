@@ -1,8 +1,9 @@
 # cmake -DGAME=path/to/kelvarn -DPAGE=path/to/kelvarn.6 -P manpage.cmake
 # The manual page says what --help says: the same usage line, every option --help lists, and
 # the same exit statuses.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${GAME} --help
-  RESULT_VARIABLE result OUTPUT_VARIABLE help TIMEOUT 50)
+include(${CMAKE_CURRENT_LIST_DIR}/checks.cmake)
+run_game(ARGS --help)
+set(help "${out}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "kelvarn --help: exit status ${result}")
 endif()
@@ -38,8 +39,4 @@ foreach(variable DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LC_NUMERIC)
     list(APPEND problems "the page does not name ${variable}")
   endif()
 endforeach()
-if(problems)
-  list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "The manual page and --help differ:\n  ${text}")
-endif()
-message(STATUS "the manual page names every option of --help")
+report_problems(problems "The manual page and --help differ:" "the manual page names every option of --help")

@@ -2,6 +2,7 @@
 # The version is CMake's project version; every file that names it follows it: the Debian
 # changelog's top entry, the metainfo's newest release, the manual page's header and the
 # package file names in the README. (--version is checked by the answers tests.)
+include(${CMAKE_CURRENT_LIST_DIR}/checks.cmake)
 set(problems "")
 
 file(STRINGS "${SOURCE}/debian/changelog" top LIMIT_COUNT 1)
@@ -41,8 +42,4 @@ foreach(name IN LISTS names)
   endif()
 endforeach()
 
-if(problems)
-  list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "CMake's project version is ${VERSION}, but\n  ${text}")
-endif()
-message(STATUS "version ${VERSION} everywhere")
+report_problems(problems "CMake's project version is ${VERSION}, but" "version ${VERSION} everywhere")

@@ -8,6 +8,7 @@
 #include "kit/errorbox.h"
 #include "kit/gamewindow.h"
 #include "core/runtimeerror.h"
+#include "support/require.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,7 +96,24 @@ struct Outcome {
     {
         return std::count_if(lines.begin(), lines.end(), [&start](const QString& l) { return l.startsWith(start); });
     }
+    QString seen() const { return lines.join(u"\n"); }
 };
+
+// The child ended as the handler ends a game after a fault: normally, with status 1.
+[[nodiscard]] bool endedByTheHandler(const Outcome& outcome)
+{
+    KELVARN_REQUIRE_COMPARE(outcome.exitStatus, QProcess::NormalExit);
+    KELVARN_REQUIRE_COMPARE(outcome.exitCode, 1);
+    return true;
+}
+
+// How many lines begin with each start.
+[[nodiscard]] bool linesStarting(const Outcome& outcome, const std::vector<std::pair<QString, qsizetype>>& counts)
+{
+    for (const auto& [start, count] : counts)
+        KELVARN_REQUIRE2(outcome.countStarting(start) == count, qPrintable(u'"' + start + u"\" in\n" + outcome.seen()));
+    return true;
+}
 
 } // namespace
 
@@ -136,14 +156,11 @@ Outcome TestErrorBox::play(const QByteArray& which)
 void TestErrorBox::oneFaultOneBox()
 {
     const Outcome outcome = play("window");
-    const QString seen = outcome.lines.join(u"\n");
-    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
-    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY(endedByTheHandler(outcome));
     // The timers stopped before the box opened: one tick, while the player read for thirty.
-    QVERIFY2(outcome.countStarting(QStringLiteral("tick ")) == 1, qPrintable(seen));
+    QVERIFY(linesStarting(outcome, { { QStringLiteral("tick "), 1 }, { QStringLiteral("box shown"), 1 } }));
     QVERIFY2(outcome.count(QStringLiteral("box shown: Laufzeitfehler: Zeit holds no number: \"x\"")) == 1,
-        qPrintable(seen));
-    QVERIFY2(outcome.countStarting(QStringLiteral("box shown")) == 1, qPrintable(seen));
+        qPrintable(outcome.seen()));
     // The player closed it; only then did the game end, with the message on stderr.
     QCOMPARE(outcome.lines,
         QStringList({ QStringLiteral("tick 1"),
@@ -156,14 +173,10 @@ void TestErrorBox::aSecondFaultUnderTheBoxEndsTheGame()
     // A failing timer the handler cannot reach ticks again under the box: no second box, the
     // game ends at the second fault.
     const Outcome outcome = play("outside");
-    const QString seen = outcome.lines.join(u"\n");
-    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
-    QCOMPARE(outcome.exitCode, 1);
-    QVERIFY2(outcome.countStarting(QStringLiteral("box shown")) == 1, qPrintable(seen));
-    QVERIFY2(outcome.count(QStringLiteral("box closed by the player")) == 0, qPrintable(seen));
-    QVERIFY2(outcome.countStarting(QStringLiteral("tick ")) == 2, qPrintable(seen));
-    QVERIFY2(outcome.countStarting(QStringLiteral("kelvarn: ")) == 1, qPrintable(seen));
-    QVERIFY2(outcome.countStarting(QStringLiteral("the game ")) == 0, qPrintable(seen));
+    QVERIFY(endedByTheHandler(outcome));
+    QVERIFY2(outcome.count(QStringLiteral("box closed by the player")) == 0, qPrintable(outcome.seen()));
+    QVERIFY(linesStarting(outcome, { { QStringLiteral("box shown"), 1 }, { QStringLiteral("tick "), 2 },
+        { QStringLiteral("kelvarn: "), 1 }, { QStringLiteral("the game "), 0 } }));
 }
 
 int main(int argc, char* argv[])
