@@ -39,10 +39,6 @@ public:
     void enableAusgefuehrt(); // the drink timer has closed
     void clickStandings(); // ">>": the standings are recomputed for the statistics window
 
-    // The seat one step on from `seat` in the direction of play, wrapped to 1..N with N read
-    // from the scoreboard.
-    std::int16_t seatAfter(std::int16_t seat) const;
-
     // What the window shows.
     // Face in slot 1..3: 0 for the blank die, 1..6 for a face. It changes only on a roll and
     // when a turn is completed, not when the faces are judged.
@@ -72,6 +68,9 @@ private:
     void StandBerechnen(); // the standings into the scoreboard
     void WurfAuswerten(); // the three faces judged by the rule table
 
+    // The seat one step on from `seat` in the direction of play, wrapped to 1..N with N read
+    // from the scoreboard.
+    std::int16_t seatAfter(std::int16_t seat) const;
     void rollTick(int die);
     void tickWurf3();
     std::int64_t& getrunken(std::int64_t index);
