@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "core/randomsource.h"
 #include "core/testaccess.h"
 
 // What the tests reach of the classes that keep it to themselves, each through a friend
@@ -15,6 +16,7 @@ struct TestAccess {
     static void setState(Board& board, const BoardState& state) { board.m_state = state; }
     static void StandBerechnen(Board& board) { board.StandBerechnen(); }
     static void WurfAuswerten(Board& board) { board.WurfAuswerten(); }
+    static std::uint64_t next64(DiceGenerator& generator) { return generator.next64(); }
 
     // The window kit.
 
