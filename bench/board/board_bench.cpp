@@ -7,6 +7,7 @@
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 #include "support/manualclock.h"
+#include "support/testaccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +69,7 @@ void dieTick(benchmark::State& state)
         if (table.board.state().Takt1 >= 15) {
             BoardState rolling = table.board.state();
             rolling.Takt1 = 0;
-            table.board.setState(rolling);
+            TestAccess::setState(table.board, rolling);
         }
     }
     state.SetItemsProcessed(state.iterations());
@@ -87,9 +88,9 @@ void judging(benchmark::State& state)
         faces.Augen1 = std::int16_t(combination / 36 + 1);
         faces.Augen2 = std::int16_t(combination / 6 % 6 + 1);
         faces.Augen3 = std::int16_t(combination % 6 + 1);
-        table.board.setState(faces);
-        table.board.StandBerechnen();
-        table.board.WurfAuswerten();
+        TestAccess::setState(table.board, faces);
+        TestAccess::StandBerechnen(table.board);
+        TestAccess::WurfAuswerten(table.board);
         combination = (combination + 1) % 216;
     }
 }
@@ -99,7 +100,7 @@ void standings(benchmark::State& state)
 {
     Table table(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        table.board.StandBerechnen();
+        TestAccess::StandBerechnen(table.board);
 }
 BENCHMARK(standings)->Arg(1)->Arg(20);
 

@@ -6,6 +6,7 @@
 // nothing.
 
 #include "core/numbers.h"
+#include "core/players.h"
 #include "welcome/playercount.h"
 
 #include <QLocale>

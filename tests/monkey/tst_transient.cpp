@@ -10,7 +10,7 @@
 // shows only when they are.
 //
 // The penalty follows only the 80th and the 160th turn. For its round trips the test puts the
-// board's turn count back to 79 (Board::setState, which the board offers for tests) before each
+// board's turn count back to 79 (TestAccess::setState, the tests' door to the board) before each
 // completion of a turn, so that every click on "Ausgeführt" completes the 80th turn and the board
 // itself asks for the penalty through the navigator, as in play. A drink is due on about one
 // throw in four; for the drink timer's round trips the dice always fall on three sixes, which the
@@ -24,6 +24,7 @@
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/require.h"
+#include "support/testaccess.h"
 #include "windows/regelnnames.h"
 #include "windows/strafenames.h"
 #include "windows/wilkommennames.h"
@@ -332,7 +333,7 @@ bool TestTransient::completeTurn(bool penalty)
     if (penalty) {
         BoardState state = board.state();
         state.Runde = 79;
-        board.setState(state);
+        TestAccess::setState(board, state);
     }
     const std::int64_t turns = board.state().Runde;
     KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::Ausgefuehrt));

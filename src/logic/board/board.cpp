@@ -1,10 +1,12 @@
 #include "board/board.h"
 
 #include "board/dice.h"
+#include "board/penalty.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
 #include "core/numbers.h"
+#include "core/players.h"
 #include "scoreboard/scoreboard.h"
 
 #include <cmath>

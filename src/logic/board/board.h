@@ -7,6 +7,7 @@
 
 #include "board/boardstate.h"
 #include "board/rules.h"
+#include "core/testaccess.h"
 
 #include <QObject>
 #include <QString>
@@ -38,15 +39,6 @@ public:
     void enableAusgefuehrt(); // the drink timer has closed
     void clickStandings(); // ">>": the standings are recomputed for the statistics window
 
-    // The board's shared steps, run from the events above; public so that they can be driven on
-    // their own. Neither says changed(): the event that runs them does.
-    void StandBerechnen(); // the standings into the scoreboard
-    void WurfAuswerten(); // the three faces judged by the rule table
-
-    // The seat one step on from `seat` in the direction of play, wrapped to 1..N with N read
-    // from the scoreboard.
-    std::int16_t seatAfter(std::int16_t seat) const;
-
     // What the window shows.
     // Face in slot 1..3: 0 for the blank die, 1..6 for a face. It changes only on a roll and
     // when a turn is completed, not when the faces are judged.
@@ -59,8 +51,6 @@ public:
     bool dieTimerRunning(int die) const; // Wurf1..Wurf3
 
     const BoardState& state() const { return m_state; }
-    // Puts the game into a given position (tests, the renderer). The controls keep their state.
-    void setState(const BoardState& state) { m_state = state; }
 
 Q_SIGNALS:
     // After every event; the window re-reads the accessors.
@@ -70,6 +60,17 @@ Q_SIGNALS:
     void penaltyDue();
 
 private:
+    // Tests put the game into a position and run the shared steps on their own.
+    friend struct kelvarn::TestAccess;
+
+    // The board's shared steps, run from the events above. Neither says changed(): the event
+    // that runs them does.
+    void StandBerechnen(); // the standings into the scoreboard
+    void WurfAuswerten(); // the three faces judged by the rule table
+
+    // The seat one step on from `seat` in the direction of play, wrapped to 1..N with N read
+    // from the scoreboard.
+    std::int16_t seatAfter(std::int16_t seat) const;
     void rollTick(int die);
     void tickWurf3();
     std::int64_t& getrunken(std::int64_t index);

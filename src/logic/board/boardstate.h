@@ -1,15 +1,14 @@
 #pragma once
 
 // Everything the board remembers about the one game of a run, apart from the scoreboard's text
-// fields. The board window owns it; no other window touches it.
+// fields. `Board` owns it for the whole run, and nothing else changes it.
+
+#include "core/players.h"
 
 #include <array>
 #include <cstdint>
 
 namespace kelvarn {
-
-// Players are numbered 1 to 20; element 0 of the tallies belongs to nobody.
-inline constexpr int maxPlayers = 20;
 
 // The direction of play, stored as the 16-bit 1 and 2 of the board's variable `Richtung`.
 enum class Direction : std::int16_t {
@@ -22,17 +21,6 @@ constexpr Direction reversed(Direction direction)
     return direction == Direction::Ascending ? Direction::Descending : Direction::Ascending;
 }
 
-// The turns after whose completion the penalty window interrupts the game.
-inline constexpr std::array<std::int64_t, 2> penaltyTurns { 80, 160 };
-
-constexpr bool isPenaltyTurn(std::int64_t completedTurns)
-{
-    for (const std::int64_t turn : penaltyTurns)
-        if (completedTurns == turn)
-            return true;
-    return false;
-}
-
 struct BoardState {
     std::int16_t Augen1 { 0 }; // face of die 1 (0 before its first roll)
     std::int16_t Takt1 { 0 }; // rolls die 1 has made in this throw
@@ -43,8 +31,8 @@ struct BoardState {
     std::int16_t WurfNr { 0 }; // which die the next click of cmdWURF starts
     std::int16_t AmZug { 0 }; // whose turn it is
     std::int16_t Naechster { 0 }; // who comes after AmZug in the direction of play
-    // Consumption in units of 0.1 l, 64 bits wide so that no game, however long, can run them
-    // over.
+    // Consumption in units of 0.1 l, by player number; element 0 belongs to nobody. 64 bits wide
+    // so that no game, however long, can run them over.
     std::array<std::int64_t, maxPlayers + 1> Getrunken {};
     Direction Richtung { Direction::Ascending };
     std::int64_t GesamtBier { 0 };

@@ -19,9 +19,16 @@ bool isToolkitOption(std::string_view argument)
     return false;
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes "'" + std::string for an overlapping copy and
+// warns (-Wrestrict), which stops the optimised build of the benchmarks with warnings as errors.
 std::string quoted(std::string_view argument)
 {
-    return "'" + std::string(argument) + "'";
+    std::string text;
+    text.reserve(argument.size() + 2);
+    text += '\'';
+    text += argument;
+    text += '\'';
+    return text;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 // stirs the dice, but it never replaces the generator's state: dice that tick at the same
 // instant must still fall independently.
 
+#include "core/testaccess.h"
+
 #include <array>
 #include <cstdint>
 
@@ -25,15 +27,18 @@ class DiceGenerator final : public RandomSource {
 public:
     // Seeded from std::random_device: every run of the game plays differently.
     DiceGenerator();
-    // The same seed gives the same sequence (with the same times mixed in); for tests.
+    // The same seed gives the same sequence (with the same times mixed in), so that the tests,
+    // the benchmarks and the renderer play the same game on every run.
     explicit DiceGenerator(std::uint64_t seed);
 
     float next() override;
     void mixTime(double secondsSinceMidnight) override;
 
-    std::uint64_t next64();
-
 private:
+    // Tests compare the generator's whole words, of which the dice see only the top 24 bits.
+    friend struct kelvarn::TestAccess;
+
+    std::uint64_t next64();
     void seed(std::uint64_t seed);
 
     std::array<std::uint64_t, 4> m_state {};

@@ -9,9 +9,9 @@ namespace kelvarn {
 namespace {
 using Field = Scoreboard::Field;
 
-bool holdsInitialText(const Scoreboard& board, Field field)
+bool holdsInitialText(const Scoreboard& scoreboard, Field field)
 {
-    return board.text(field) == Scoreboard::initialText(field);
+    return scoreboard.text(field) == Scoreboard::initialText(field);
 }
 } // namespace
 
@@ -20,23 +20,24 @@ bool Records::anyDrinkTimed() const
     // The first timed drink writes one time into both time fields, and that one text cannot be
     // both "9.99" and "0"; afterwards the fastest never exceeds the slowest, so the pair of
     // initial texts cannot come back. The player fields are checked as well, which costs nothing.
-    return !(holdsInitialText(m_board, Field::SchnellstesB) && holdsInitialText(m_board, Field::LangsamstesB)
-             && holdsInitialText(m_board, Field::SchnellstesBSpieler)
-             && holdsInitialText(m_board, Field::LangsamstesBSpieler));
+    return !(holdsInitialText(m_scoreboard, Field::SchnellstesB)
+             && holdsInitialText(m_scoreboard, Field::LangsamstesB)
+             && holdsInitialText(m_scoreboard, Field::SchnellstesBSpieler)
+             && holdsInitialText(m_scoreboard, Field::LangsamstesBSpieler));
 }
 
 Records::Change Records::recordDrink(const QString& time)
 {
-    const auto value = readTime(time, m_board.locale());
+    const auto value = readTime(time, m_scoreboard.locale());
     if (!value)
         runtimeError(QStringLiteral("Zeit holds no time: \"%1\"").arg(time));
-    const QString drinker = m_board.text(Field::Trinker);
+    const QString drinker = m_scoreboard.text(Field::Trinker);
 
     if (!anyDrinkTimed()) {
-        m_board.setText(Field::LangsamstesB, time);
-        m_board.setText(Field::LangsamstesBSpieler, drinker);
-        m_board.setText(Field::SchnellstesB, time);
-        m_board.setText(Field::SchnellstesBSpieler, drinker);
+        m_scoreboard.setText(Field::LangsamstesB, time);
+        m_scoreboard.setText(Field::LangsamstesBSpieler, drinker);
+        m_scoreboard.setText(Field::SchnellstesB, time);
+        m_scoreboard.setText(Field::SchnellstesBSpieler, drinker);
         return Change::Both;
     }
 
@@ -45,12 +46,12 @@ Records::Change Records::recordDrink(const QString& time)
     const bool slower = *value > recordedTime(Field::LangsamstesB);
     const bool faster = *value < recordedTime(Field::SchnellstesB);
     if (slower) {
-        m_board.setText(Field::LangsamstesB, time);
-        m_board.setText(Field::LangsamstesBSpieler, drinker);
+        m_scoreboard.setText(Field::LangsamstesB, time);
+        m_scoreboard.setText(Field::LangsamstesBSpieler, drinker);
     }
     if (faster) {
-        m_board.setText(Field::SchnellstesB, time);
-        m_board.setText(Field::SchnellstesBSpieler, drinker);
+        m_scoreboard.setText(Field::SchnellstesB, time);
+        m_scoreboard.setText(Field::SchnellstesBSpieler, drinker);
     }
     if (slower && faster)
         return Change::Both;
@@ -68,9 +69,10 @@ std::optional<double> Records::readTime(QStringView text, const QLocale& locale)
 
 double Records::recordedTime(Field field) const
 {
-    const auto value = readTime(m_board.text(field), m_board.locale());
+    const auto value = readTime(m_scoreboard.text(field), m_scoreboard.locale());
     if (!value)
-        runtimeError(QStringLiteral("%1 holds no time: \"%2\"").arg(QLatin1String(Scoreboard::name(field)), m_board.text(field)));
+        runtimeError(QStringLiteral("%1 holds no time: \"%2\"")
+                         .arg(QLatin1String(Scoreboard::name(field)), m_scoreboard.text(field)));
     return *value;
 }
 

@@ -19,8 +19,8 @@ class Records final {
 public:
     enum class Change { None, Fastest, Slowest, Both };
 
-    explicit Records(Scoreboard& board)
-        : m_board(board)
+    explicit Records(Scoreboard& scoreboard)
+        : m_scoreboard(scoreboard)
     {
     }
 
@@ -41,7 +41,7 @@ public:
 private:
     double recordedTime(Scoreboard::Field field) const;
 
-    Scoreboard& m_board;
+    Scoreboard& m_scoreboard;
 };
 
 } // namespace kelvarn

@@ -1,6 +1,7 @@
 #include "welcome/playercount.h"
 
 #include "core/numbers.h"
+#include "core/players.h"
 
 #include <cmath>
 #include <cstdint>

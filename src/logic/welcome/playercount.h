@@ -2,7 +2,6 @@
 
 // Reading the number of players typed on the welcome window, and what its Ok writes.
 
-#include "board/boardstate.h"
 #include "scoreboard/scoreboard.h"
 
 #include <QLocale>
@@ -12,8 +11,6 @@
 #include <optional>
 
 namespace kelvarn {
-
-inline constexpr int minPlayers = 1;
 
 // The typed text read as a number by the locale, reduced to the largest whole number not above
 // it; accepted when that lies from 1 to 20. Any other text — not a number, beyond 16 bits,

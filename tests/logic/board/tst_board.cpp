@@ -3,6 +3,7 @@
 
 #include "boardgame.h"
 #include "core/runtimeerror.h"
+#include "support/testaccess.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -45,7 +46,7 @@ void setTallies(BoardGame& game, const QList<qint64>& tallies, std::int16_t rich
         state.Getrunken[static_cast<std::size_t>(i + 1)] = tallies[i];
     state.GesamtBier = std::accumulate(tallies.begin(), tallies.end(), qint64 { 0 });
     state.Richtung = Direction(richtung);
-    game.board.setState(state);
+    TestAccess::setState(game.board, state);
 }
 } // namespace
 
@@ -213,7 +214,7 @@ void TestBoard::newGameClearsOnlyThePlayersTallies()
     Board board(scoreboard, clock, random);
     BoardState state;
     state.Getrunken.fill(9);
-    board.setState(state);
+    TestAccess::setState(board, state);
     board.newGame();
     QCOMPARE(board.state().Getrunken[0], 9);
     for (std::size_t i = 1; i <= 3; ++i)
@@ -535,7 +536,7 @@ void TestBoard::naechsterOnEveryDieThreeTick()
     BoardState state = game.board.state();
     state.Richtung = Direction(richtung);
     state.Naechster = 0; // stale on purpose: the first tick must put it right
-    game.board.setState(state);
+    TestAccess::setState(game.board, state);
     game.random.pushFace(2, 15);
     game.random.pushFace(3, 15);
     game.random.pushFace(5, 16);
@@ -552,7 +553,7 @@ void TestBoard::naechsterOnEveryDieThreeTick()
         if (game.board.dieTimerRunning(3)) {
             BoardState spoiled = game.board.state();
             spoiled.Naechster = 13;
-            game.board.setState(spoiled);
+            TestAccess::setState(game.board, spoiled);
         }
     }
     QCOMPARE(ticks, 17);
@@ -626,7 +627,7 @@ void TestBoard::completionAnnouncesTheNextPlayer()
     for (int i = 1; i <= players; ++i)
         state.Getrunken[static_cast<std::size_t>(i)] = 10 * i;
     state.Runde = 7;
-    game.board.setState(state);
+    TestAccess::setState(game.board, state);
     game.board.enableAusgefuehrt();
     game.board.clickAusgefuehrt();
 
@@ -711,7 +712,7 @@ void TestBoard::penaltyOnlyAfterTurns80And160()
     BoardGame game(4, 2);
     BoardState state = game.board.state();
     state.Runde = rundeBefore;
-    game.board.setState(state);
+    TestAccess::setState(game.board, state);
     QVERIFY(game.throwDice(1, 1, 1) >= 0);
     QCOMPARE(game.board.visibleIcon(), std::optional<RuleIcon> { RuleIcon::Kurzen });
 
@@ -771,11 +772,11 @@ void TestBoard::standings()
     setTallies(game, tallies, 1);
     BoardState state = game.board.state();
     state.Runde = 42;
-    game.board.setState(state);
+    TestAccess::setState(game.board, state);
     for (int i = 0; i < 4; ++i)
         game.scoreboard.setText(fields[i], fieldsBefore[i]);
 
-    game.board.StandBerechnen();
+    TestAccess::StandBerechnen(game.board);
 
     QStringList after;
     for (const Field field : fields)
@@ -852,7 +853,7 @@ void TestBoard::playerCountIsReadAfresh()
     BoardGame game(5, amZug);
     BoardState state = game.board.state();
     state.Richtung = Direction(richtung);
-    game.board.setState(state);
+    TestAccess::setState(game.board, state);
     game.scoreboard.setText(Field::AnzSpieler, anzSpieler);
 
     QVERIFY(game.throwDice(2, 3, 5) >= 0);
@@ -898,7 +899,7 @@ void TestBoard::runtimeErrors()
     BoardState state = game.board.state();
     for (int i = 0; i < tallies.size(); ++i)
         state.Getrunken[static_cast<std::size_t>(i + 1)] = tallies[i];
-    game.board.setState(state);
+    TestAccess::setState(game.board, state);
     game.scoreboard.setText(Field::SpWenigste, spWenigste);
     game.random.pushFace(1, 15);
     game.random.pushFace(2, 15);

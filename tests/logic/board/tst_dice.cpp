@@ -1,5 +1,6 @@
 #include "board/dice.h"
 #include "core/randomsource.h"
+#include "support/testaccess.h"
 
 #include <QTest>
 
@@ -108,7 +109,7 @@ void TestDice::sameTimeMixedTwiceStillMovesOn()
     DiceGenerator b(2);
     a.mixTime(45296.5);
     b.mixTime(45296.5);
-    QVERIFY(a.next64() != b.next64());
+    QVERIFY(TestAccess::next64(a) != TestAccess::next64(b));
 }
 
 void TestDice::timeChangesTheSequence()

@@ -1,6 +1,5 @@
 #include "core/numbers.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
@@ -30,7 +29,7 @@ private Q_SLOTS:
     void toInteger_data();
     void toInteger();
     void formatInteger();
-    void hugeTextsAreReadInLinearTime();
+    void megabyteTextsAreReadToTheirValue();
 };
 
 void TestNumbers::readNumber_data()
@@ -216,7 +215,7 @@ void TestNumbers::formatInteger()
     QCOMPARE(kelvarn::formatInteger(std::numeric_limits<std::int64_t>::min()), QStringLiteral("-9223372036854775808"));
 }
 
-void TestNumbers::hugeTextsAreReadInLinearTime()
+void TestNumbers::megabyteTextsAreReadToTheirValue()
 {
     // Megabytes pasted into the text box: read, judged and done with, without a crash.
     const QLocale de(QStringLiteral("de_DE"));

@@ -28,19 +28,19 @@ const QLocale french(QLocale::French, QLocale::France);
 constexpr std::array<Field, 4> recordFields { Field::SchnellstesB, Field::SchnellstesBSpieler, Field::LangsamstesB,
                                               Field::LangsamstesBSpieler };
 
-QStringList recordTexts(const Scoreboard& board)
+QStringList recordTexts(const Scoreboard& scoreboard)
 {
     QStringList texts;
     for (const Field field : recordFields)
-        texts << board.text(field);
+        texts << scoreboard.text(field);
     return texts;
 }
 
-void setRecordTexts(Scoreboard& board, const QStringList& texts)
+void setRecordTexts(Scoreboard& scoreboard, const QStringList& texts)
 {
     QCOMPARE(texts.size(), qsizetype(recordFields.size()));
     for (std::size_t i = 0; i < recordFields.size(); ++i)
-        board.setText(recordFields[i], texts[qsizetype(i)]);
+        scoreboard.setText(recordFields[i], texts[qsizetype(i)]);
 }
 
 const QStringList initialRecords { "9.99", "0", "0", "0" };
@@ -62,7 +62,7 @@ class TestRecords final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initialRecordsAreTheBoardsOwn();
+    void initialRecordsAreTheScoreboardsOwn();
     void readTime_data();
     void readTime();
     void recordDrink_data();
@@ -76,11 +76,11 @@ private Q_SLOTS:
 };
 
 // The records start from the scoreboard's initial texts; the test table below relies on them.
-void TestRecords::initialRecordsAreTheBoardsOwn()
+void TestRecords::initialRecordsAreTheScoreboardsOwn()
 {
-    Scoreboard board(german);
-    QCOMPARE(recordTexts(board), initialRecords);
-    QVERIFY(!Records(board).anyDrinkTimed());
+    Scoreboard scoreboard(german);
+    QCOMPARE(recordTexts(scoreboard), initialRecords);
+    QVERIFY(!Records(scoreboard).anyDrinkTimed());
 }
 
 // Each time is read in the locale it was written in: the stopwatch's initial text and the
@@ -183,14 +183,14 @@ void TestRecords::recordDrink()
     QFETCH(QStringList, after);
     QFETCH(Records::Change, change);
 
-    Scoreboard board(locale);
-    setRecordTexts(board, before);
-    board.setText(Field::Trinker, drinker);
-    Records records(board);
+    Scoreboard scoreboard(locale);
+    setRecordTexts(scoreboard, before);
+    scoreboard.setText(Field::Trinker, drinker);
+    Records records(scoreboard);
     QCOMPARE(records.recordDrink(time), change);
-    QCOMPARE(recordTexts(board), after);
+    QCOMPARE(recordTexts(scoreboard), after);
     QVERIFY(records.anyDrinkTimed());
-    QCOMPARE(board.text(Field::Trinker), drinker);
+    QCOMPARE(scoreboard.text(Field::Trinker), drinker);
 }
 
 // Whatever the first drink was, from then on the records hold times, not placeholders: the next
@@ -217,14 +217,14 @@ void TestRecords::firstDrinkMarksRecordsTimed()
     QFETCH(QString, second);
     QFETCH(QStringList, after);
 
-    Scoreboard board(locale);
-    Records records(board);
-    board.setText(Field::Trinker, drinker);
+    Scoreboard scoreboard(locale);
+    Records records(scoreboard);
+    scoreboard.setText(Field::Trinker, drinker);
     QCOMPARE(records.recordDrink(first), Records::Change::Both);
     QVERIFY(records.anyDrinkTimed());
-    board.setText(Field::Trinker, QStringLiteral("4"));
+    scoreboard.setText(Field::Trinker, QStringLiteral("4"));
     QVERIFY(records.recordDrink(second) != Records::Change::Both);
-    QCOMPARE(recordTexts(board), after);
+    QCOMPARE(recordTexts(scoreboard), after);
 }
 
 // A game's worth of drinks timed by the stopwatch: the records end as the least and the greatest
@@ -250,8 +250,8 @@ void TestRecords::seriesKeepsMinimumAndMaximum()
     std::uniform_int_distribution<int> hundredths(0, 2500);
     std::uniform_int_distribution<int> player(1, 20);
 
-    Scoreboard board(locale);
-    Records records(board);
+    Scoreboard scoreboard(locale);
+    Records records(scoreboard);
     kelvarn::test::ManualClock clock;
     std::int64_t fastest = -1;
     std::int64_t slowest = -1;
@@ -260,7 +260,7 @@ void TestRecords::seriesKeepsMinimumAndMaximum()
     for (int drink = 0; drink < 300; ++drink) {
         const std::int64_t time = drink % 50 == 7 ? 0 : hundredths(random);
         const QString drinker = QString::number(player(random));
-        board.setText(Field::Trinker, drinker);
+        scoreboard.setText(Field::Trinker, drinker);
 
         Stopwatch watch(clock, locale);
         watch.start();
@@ -280,7 +280,7 @@ void TestRecords::seriesKeepsMinimumAndMaximum()
         }
         const QStringList expected { Stopwatch::textForTicks(fastest, locale), fastestPlayer,
                                      Stopwatch::textForTicks(slowest, locale), slowestPlayer };
-        QCOMPARE(recordTexts(board), expected);
+        QCOMPARE(recordTexts(scoreboard), expected);
     }
 }
 
@@ -300,12 +300,12 @@ void TestRecords::unreadableTimeIsRuntimeError()
     QFETCH(QString, time);
 
     const ThrowingHandler handler;
-    Scoreboard board(german);
-    setRecordTexts(board, before);
-    board.setText(Field::Trinker, QStringLiteral("5"));
-    Records records(board);
+    Scoreboard scoreboard(german);
+    setRecordTexts(scoreboard, before);
+    scoreboard.setText(Field::Trinker, QStringLiteral("5"));
+    Records records(scoreboard);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, records.recordDrink(time));
-    QCOMPARE(recordTexts(board), before);
+    QCOMPARE(recordTexts(scoreboard), before);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -1,5 +1,6 @@
 #include "drinktimer/stopwatch.h"
 #include "support/manualclock.h"
+#include "support/require.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -33,11 +34,13 @@ QString hundredthsText(std::int64_t k, QChar separator)
     return text;
 }
 
-// The clock only moves forward; tests name the moments as milliseconds since the origin.
-void advanceTo(ManualClock& clock, std::int64_t ms)
+// The clock only moves forward; tests name the moments as milliseconds since the origin. A moment
+// before the clock's ends the test there, instead of winding the clock back under the stopwatch.
+[[nodiscard]] bool advanceTo(ManualClock& clock, std::int64_t ms)
 {
-    QVERIFY(ms >= clock.monotonicMs());
+    KELVARN_REQUIRE(ms >= clock.monotonicMs());
     clock.advance(ms - clock.monotonicMs());
+    return true;
 }
 
 constexpr std::int64_t origin = 987'654; // the start is not at the clock's zero
@@ -219,7 +222,7 @@ void TestStopwatch::pacedDisplay()
     QString shown = watch.text();
     int changesExpected = 0;
     for (qsizetype i = 0; i < events.size(); ++i) {
-        advanceTo(clock, origin + events[i]);
+        QVERIFY(advanceTo(clock, origin + events[i]));
         watch.onTimerEvent();
         QCOMPARE(watch.text(), expected[i]);
         if (expected[i] != shown)
@@ -258,10 +261,10 @@ void TestStopwatch::stopFreezes()
     Stopwatch watch(clock, locale);
     watch.start();
     for (const qint64 at : events) {
-        advanceTo(clock, origin + at);
+        QVERIFY(advanceTo(clock, origin + at));
         watch.onTimerEvent();
     }
-    advanceTo(clock, origin + stopAt);
+    QVERIFY(advanceTo(clock, origin + stopAt));
     watch.stop();
     QCOMPARE(watch.text(), frozen);
     QCOMPARE(watch.state(), Stopwatch::State::Stopped);
