@@ -4,6 +4,7 @@
 // table (see form.h); these classes give them their shared look.
 
 #include "art/pictures.h"
+#include "kit/palette.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -13,21 +14,6 @@
 #include <QWidget>
 
 namespace kelvarn::kit {
-
-// The window grey, red, green and blue 192 each.
-inline constexpr QRgb windowGrey = qRgb(192, 192, 192);
-
-// The palette of every window and control: black text and lines on the window grey.
-QPalette blackOnGrey(QPalette palette);
-
-// Called by a window or a control that is about to be shown while it is hidden. A screen reader
-// keeps what it first learnt of an object, and the toolkit, when the object is shown, tells it
-// "showing" but never "visible": whatever the reader met while the window or control was hidden
-// would stay "not visible" in its cache, and go unread. So the controls are met anew once they
-// are shown: their accessible objects are made afresh, under new identities, and a reader asks
-// them for their state then. Only while assistive technology listens, and only on a window that
-// has been through the event loop since it was built.
-void renewAccessibility(QWidget* shown);
 
 // A push button whose whole face is a lettering picture: centred, clipped at the edges, greyed
 // while disabled, with a visible focus mark. It carries no caption; its accessible name is the

@@ -1,6 +1,7 @@
 // What assistive technology gets from the windows: the accessibility tree a screen reader walks,
 // the names and roles it reads, the actions it can press, and the changes it is told about.
 
+#include "kit/accessibility.h"
 #include "kit/controls.h"
 #include "support/scriptedrandom.h"
 #include "windows/spielfeldnames.h"
@@ -236,6 +237,8 @@ private Q_SLOTS:
 void TestAccessibility::initTestCase()
 {
     quietOffscreenStacking();
+    // Before the first window, as the game does: some windows here are built without the game.
+    kit::installAccessibility();
 }
 
 void TestAccessibility::readOut_data()
