@@ -99,6 +99,7 @@ void Clickable::setClickable(bool clickable)
 {
     m_clickable = clickable;
     m_control.setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
+    clickableChanged(clickable);
 }
 
 void Clickable::click()
@@ -188,9 +189,8 @@ void PictureView::setPicture(art::Picture picture)
     Q_EMIT pictureChanged(picture);
 }
 
-void PictureView::setClickable(bool clickable)
+void PictureView::clickableChanged(bool clickable)
 {
-    Clickable::setClickable(clickable);
     setCursor(Qt::ArrowCursor);
     // A picture that acts as a button is one for the keyboard too.
     setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);

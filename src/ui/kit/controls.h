@@ -37,6 +37,7 @@ private:
 // reacts, whoever presses it. The control hands on its mouse events and says its click.
 class Clickable {
 public:
+    // Clicks are reported only where the control acts as a button.
     void setClickable(bool clickable);
     bool isClickable() const { return m_clickable; }
     // What a click does, for the mouse, the keyboard and assistive technology alike.
@@ -56,6 +57,8 @@ protected:
 
 private:
     virtual void emitClicked() = 0;
+    // What else a control changes as it becomes clickable or stops being so.
+    virtual void clickableChanged(bool clickable) { Q_UNUSED(clickable); }
 
     QWidget& m_control;
     bool m_clickable = false;
@@ -83,8 +86,6 @@ public:
     art::Picture picture() const { return m_picture; }
     void setVisible(bool visible) override;
     void setPicture(art::Picture picture);
-    // Clicks are reported only where a picture acts as a button.
-    void setClickable(bool clickable);
 
     void setReadAs(ReadAs readAs) { m_readAs = readAs; }
     ReadAs readAs() const { return m_readAs; }
@@ -109,6 +110,7 @@ protected:
 
 private:
     void emitClicked() override { Q_EMIT clicked(); }
+    void clickableChanged(bool clickable) override;
 
     art::Picture m_picture;
     ReadAs m_readAs = ReadAs::Automatic;
