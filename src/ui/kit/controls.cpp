@@ -1,5 +1,6 @@
 #include "kit/controls.h"
 
+#include "art/perapplication.h"
 #include "kit/readercache.h"
 
 #include <QAccessible>
@@ -21,9 +22,8 @@ namespace kelvarn::kit {
 
 namespace {
 
-// What the controls keep between two paints. It belongs to the application that painted it:
-// a pixmap must not outlive the application object, and an application made later in the same
-// process starts with nothing.
+// What the controls keep between two paints; it goes with the application that painted it (see
+// art/perapplication.h).
 struct PaintCache {
     // The greyed look of a disabled button's picture, one per picture, at the ratio it was
     // made for: when the pictures are repainted at another ratio, so is the greyed look.
@@ -32,21 +32,9 @@ struct PaintCache {
     std::vector<QPalette> palettes;
 };
 
-PaintCache*& paintCacheSlot()
-{
-    static PaintCache* instance = nullptr;
-    return instance;
-}
-
 PaintCache& paintCache()
 {
-    PaintCache*& slot = paintCacheSlot();
-    if (!slot) {
-        slot = new PaintCache;
-        // Run from the application's destructor, while pixmaps can still be destroyed.
-        qAddPostRoutine([] { delete std::exchange(paintCacheSlot(), nullptr); });
-    }
-    return *slot;
+    return art::perApplication<PaintCache>();
 }
 
 const QPixmap& greyed(art::Picture picture, const QStyle* style)
