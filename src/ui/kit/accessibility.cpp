@@ -18,7 +18,7 @@ bool isSilent(const QWidget* widget)
 {
     if (const auto* view = qobject_cast<const PictureView*>(widget))
         return view->isDecoration();
-    return qobject_cast<const Line*>(widget) || qobject_cast<const Outline*>(widget);
+    return qobject_cast<const Stroke*>(widget) != nullptr;
 }
 
 // Two controls are read on one line when they share at least half the height of the smaller.

@@ -346,38 +346,44 @@ void TextLabel::mouseReleaseEvent(QMouseEvent* event)
     mouseReleased(event);
 }
 
-Line::Line(QPoint from, QPoint to, QWidget* parent)
+Stroke::Stroke(Shape shape, QWidget* parent)
     : QWidget(parent)
+    , m_shape(shape)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+Stroke* Stroke::line(QPoint from, QPoint to, QWidget* parent)
 {
     Q_ASSERT(from.x() == to.x() || from.y() == to.y());
+    auto* line = new Stroke(Shape::Line, parent);
     // Both end points are pixels of the line, whichever way it is given: the lines that mark a
     // die's corner must meet there. QRect(from, to).normalized() would not do, since it takes a
     // rectangle given backwards as one pixel smaller at both ends.
-    const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-        QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-    setGeometry(box);
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    setFocusPolicy(Qt::NoFocus);
+    line->setGeometry(QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+        QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y()))));
+    return line;
 }
 
-void Line::paintEvent(QPaintEvent*)
+Stroke* Stroke::outline(QWidget* parent)
 {
-    QPainter(this).fillRect(rect(), Qt::black);
+    return new Stroke(Shape::Outline, parent);
 }
 
-Outline::Outline(QWidget* parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void Outline::paintEvent(QPaintEvent*)
+void Stroke::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    switch (m_shape) {
+    case Shape::Line:
+        painter.fillRect(rect(), Qt::black);
+        break;
+    case Shape::Outline:
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        break;
+    }
 }
 
 Panel::Panel(QWidget* parent)

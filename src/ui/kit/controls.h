@@ -165,24 +165,25 @@ private:
     bool m_keyDown = false;
 };
 
-// A 1-pixel solid black line between two points (horizontal or vertical).
-class Line final : public QWidget {
+// A figure drawn in 1-pixel solid black strokes: a line between two points (horizontal or
+// vertical), or a rectangle's outline, transparent inside. It takes no input and says nothing to a
+// screen reader.
+class Stroke final : public QWidget {
     Q_OBJECT
 public:
-    Line(QPoint from, QPoint to, QWidget* parent);
+    // Both end points are pixels of the line.
+    static Stroke* line(QPoint from, QPoint to, QWidget* parent);
+    // The outline of the box it is given.
+    static Stroke* outline(QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-};
 
-// A rectangle with a 1-pixel solid black outline, transparent inside.
-class Outline final : public QWidget {
-    Q_OBJECT
-public:
-    explicit Outline(QWidget* parent);
+private:
+    enum class Shape { Line, Outline };
+    Stroke(Shape shape, QWidget* parent);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    Shape m_shape;
 };
 
 // A borderless container in the window grey.

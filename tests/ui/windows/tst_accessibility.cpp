@@ -474,10 +474,9 @@ void TestAccessibility::decorationIsLeftOut()
         QVERIFY2(!inTree(root, view), qPrintable(view->objectName()));
     }
     QCOMPARE(decorative, decorativePictures);
-    for (auto* line : stage.window->findChildren<kit::Line*>())
-        QVERIFY2(!inTree(root, line), qPrintable(line->objectName()));
-    for (auto* outline : stage.window->findChildren<kit::Outline*>())
-        QVERIFY2(!inTree(root, outline), qPrintable(outline->objectName()));
+    // The lines and the outlines.
+    for (auto* stroke : stage.window->findChildren<kit::Stroke*>())
+        QVERIFY2(!inTree(root, stroke), qPrintable(stroke->objectName()));
 
     // Nothing reaches the reader that has nothing to say, and no picture is read by its file name.
     for (QAccessibleInterface* node : tree(root)) {
