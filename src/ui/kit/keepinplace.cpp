@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QShowEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -45,6 +44,11 @@ GameScreen& gameScreen()
     return art::perApplication<GameScreen>();
 }
 
+int startAlong(int screenStart, int screenLength, int length)
+{
+    return length > screenLength ? screenStart : screenStart + (screenLength - length) / 2;
+}
+
 // A test's stand-in for the player's hand: plain data, set and reset by the test alone.
 KeepInPlace::ButtonsHeld& buttonsHeldProbe()
 {
@@ -70,15 +74,6 @@ KeepInPlace::KeepInPlace(QWidget& window, QSize size)
     connect(&m_rejoin, &QTimer::timeout, this, &KeepInPlace::mapAtPlace);
     window.installEventFilter(this);
 }
-
-namespace {
-
-int startAlong(int screenStart, int screenLength, int length)
-{
-    return length > screenLength ? screenStart : screenStart + (screenLength - length) / 2;
-}
-
-} // namespace
 
 QRect KeepInPlace::placeOn(const QRect& screen, QSize size)
 {
