@@ -14,21 +14,27 @@ namespace kelvarn::kit {
 
 namespace {
 
-// A window manager that moves, stretches or minimises a game window gets it put back at once,
-// for the first events of a burst. Beyond that it is evidently still busy with the window (a
-// tiling layout that insists), so the game waits until it lets go, and after a few tries in
-// one burst gives in rather than fight: a burst ends after a second of quiet, or when the
-// player works one of the window manager's own keys or buttons.
-constexpr int kImmediatePutBacks = 2;
-constexpr int kSettleMs = 250;
-constexpr int kPutBacksPerBurst = 6;
-constexpr qint64 kBurstGapMs = 1000;
-// A window the player holds (a drag, with pauses or without) is put back when the button goes
-// up, however long the drag and whatever the tries before: the release is the player's own
-// word that the window manager has let go. The buttons are looked at this often meanwhile.
-constexpr int kReleaseLookMs = 40;
-// How long a withdrawn window waits for the window manager to let go of it before it maps again.
-constexpr int kRejoinWaitMs = 1000;
+// How patient a game window is with a window manager that moves, stretches or minimises it. The
+// first events of a burst get it put back at once. Beyond that the window manager is evidently
+// still busy with the window (a tiling layout that insists), so the game waits until it lets go,
+// and after a few tries in one burst gives in rather than fight: a burst ends after a second of
+// quiet, or when the player works one of the window manager's own keys or buttons. A window the
+// player holds (a drag, with pauses or without) is put back when the button goes up, however long
+// the drag and whatever the tries before: the release is the player's own word that the window
+// manager has let go.
+struct Patience {
+    int immediatePutBacks;
+    int settleMs;
+    int putBacksPerBurst;
+    qint64 burstGapMs;
+    // How often the pointer's buttons are looked at while the player holds the window.
+    int releaseLookMs;
+    // How long a withdrawn window waits for the window manager to let go of it before it maps again.
+    int rejoinWaitMs;
+};
+
+constexpr Patience kPatience { .immediatePutBacks = 2, .settleMs = 250, .putBacksPerBurst = 6, .burstGapMs = 1000,
+    .releaseLookMs = 40, .rejoinWaitMs = 1000 };
 
 constexpr Qt::WindowStates kDisplacedStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -66,11 +72,11 @@ KeepInPlace::KeepInPlace(QWidget& window, QSize size)
     m_putBack.setSingleShot(true);
     connect(&m_putBack, &QTimer::timeout, this, &KeepInPlace::putBack);
     m_release.setParent(&window);
-    m_release.setInterval(kReleaseLookMs);
+    m_release.setInterval(kPatience.releaseLookMs);
     connect(&m_release, &QTimer::timeout, this, &KeepInPlace::noticeRelease);
     m_rejoin.setParent(&window);
     m_rejoin.setSingleShot(true);
-    m_rejoin.setInterval(kRejoinWaitMs);
+    m_rejoin.setInterval(kPatience.rejoinWaitMs);
     connect(&m_rejoin, &QTimer::timeout, this, &KeepInPlace::mapAtPlace);
     window.installEventFilter(this);
 }
@@ -164,13 +170,13 @@ void KeepInPlace::noticeDisplacement()
             m_release.start();
         return;
     }
-    if (!m_sinceDisplaced.isValid() || m_sinceDisplaced.elapsed() > kBurstGapMs)
+    if (!m_sinceDisplaced.isValid() || m_sinceDisplaced.elapsed() > kPatience.burstGapMs)
         startBurst();
     m_sinceDisplaced.start();
-    if (m_putBacksInBurst >= kPutBacksPerBurst)
+    if (m_putBacksInBurst >= kPatience.putBacksPerBurst)
         return;
     // Restarting the timer on every event of a burst waits for the window manager to let go.
-    m_putBack.start(m_putBacksInBurst < kImmediatePutBacks ? 0 : kSettleMs);
+    m_putBack.start(m_putBacksInBurst < kPatience.immediatePutBacks ? 0 : kPatience.settleMs);
 }
 
 void KeepInPlace::noticeRelease()
@@ -212,7 +218,7 @@ void KeepInPlace::putBack()
     // A window manager that keeps the window at another size although asked for its own (i3,
     // which resizes no window it tiles) gets it withdrawn and mapped again, once a burst, and
     // takes it on as a new window: floating at its place, as at the start.
-    if (realSize != m_size && m_sinceSizeAsked.isValid() && m_sinceSizeAsked.elapsed() >= kSettleMs
+    if (realSize != m_size && m_sinceSizeAsked.isValid() && m_sinceSizeAsked.elapsed() >= kPatience.settleMs
         && !m_rejoinedInBurst && !m_unmappedByOthers && !(m_window.windowState() & kDisplacedStates)) {
         rejoin();
         return;
@@ -235,8 +241,8 @@ void KeepInPlace::putBack()
     m_window.raise();
     m_window.activateWindow();
     // A refusal need not come with an event: look again in a moment, within the burst's tries.
-    if (m_putBacksInBurst < kPutBacksPerBurst)
-        m_putBack.start(kSettleMs);
+    if (m_putBacksInBurst < kPatience.putBacksPerBurst)
+        m_putBack.start(kPatience.settleMs);
 }
 
 void KeepInPlace::rejoin()
