@@ -1,3 +1,4 @@
+#include "kit/accessibility.h"
 #include "kit/errorbox.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
@@ -112,6 +113,8 @@ int main(int argc, char* argv[])
     displayOpened();
     // From here on a run-time error in the logic is shown to the player in a box.
     kelvarn::kit::installErrorBox();
+    // Before the first window: what a screen reader first learns of a window, it keeps.
+    kelvarn::kit::installAccessibility();
     QApplication::setApplicationName(QStringLiteral("Kelvarn"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("de.kelvarn.Kelvarn"));

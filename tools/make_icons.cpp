@@ -10,6 +10,7 @@
 // by Qt's SVG generator, and is read back and compared with the largest PNG.
 
 #include "art/pictures.h"
+#include "core/runtimefolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
 #include <vector>
 
 using namespace kelvarn::art;
@@ -122,11 +124,30 @@ bool writeSvg(const QString& path, const QImage& largest)
     return true;
 }
 
+QtMessageHandler toolkitHandler = nullptr;
+
+void quietWhileNoRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!kelvarn::RuntimeFolderWithheld::isToolkitNotice(message))
+        toolkitHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Run by the build: as the game does, the toolkit is handed a runtime folder of the user's
+    // that is there, or finds none, and makes none of its own outside the build tree.
+    std::optional<kelvarn::RuntimeFolderWithheld> withheld;
+    if (!kelvarn::nameRuntimeFolder()) {
+        withheld.emplace();
+        toolkitHandler = qInstallMessageHandler(quietWhileNoRuntimeFolder);
+    }
     QGuiApplication app(argc, argv);
+    if (withheld) {
+        withheld.reset();
+        qInstallMessageHandler(toolkitHandler);
+    }
     QStringList arguments = QGuiApplication::arguments();
     arguments.removeFirst();
     QTextStream err(stderr);

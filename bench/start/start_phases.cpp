@@ -13,6 +13,7 @@
 
 #include "art/fonts.h"
 #include "art/pictures.h"
+#include "kit/accessibility.h"
 #include "kit/warmup.h"
 #include "core/clock.h"
 #include "core/randomsource.h"
@@ -115,6 +116,7 @@ int main(int argc, char* argv[])
         phases.mark("window shown");
     } else {
         // As the game's main() does it.
+        kelvarn::kit::installAccessibility();
         QApplication::setApplicationName(QStringLiteral("Kelvarn"));
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setCursorFlashTime(0);

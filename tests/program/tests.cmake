@@ -28,3 +28,10 @@ add_test(NAME program/manpage
           -P ${CMAKE_CURRENT_LIST_DIR}/manpage.cmake)
 set_tests_properties(program/manpage PROPERTIES TIMEOUT 60
   ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+
+# The icon drawer the build runs makes no runtime folder of the toolkit's outside the build tree.
+add_test(NAME program/icons
+  COMMAND ${CMAKE_COMMAND} -DMAKE_ICONS=$<TARGET_FILE:make_icons> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/program-icons
+          -P ${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
+set_tests_properties(program/icons PROPERTIES TIMEOUT 60
+  ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")

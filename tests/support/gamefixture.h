@@ -3,6 +3,7 @@
 // A whole game for window tests: the navigator with its windows, a fixed-seed generator, a clock
 // that moves only when told, and helpers that click as a player clicks.
 
+#include "kit/accessibility.h"
 #include "kit/controls.h"
 #include "windows/spielfeldnames.h"
 #include "core/randomsource.h"
@@ -33,6 +34,8 @@ struct GameFixture {
         , navigator(scoreboard, clock, dice, timings)
     {
         quietOffscreenStacking();
+        // As the game's main() has it: a screen reader reads the windows as the game's own.
+        kit::installAccessibility();
         navigator.start();
     }
 

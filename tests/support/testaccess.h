@@ -5,8 +5,15 @@
 #include "core/testaccess.h"
 
 // What the tests reach of the classes that keep it to themselves, each through a friend
-// declaration of this struct: static functions only, grouped by the room of the class.
+// declaration of this struct: static functions only, grouped by the room of the class. Those of a
+// room above the logic are templates, so that a model test, which sees no header of the user
+// interface, includes this header as well: they are compiled only where a test calls them.
 namespace kelvarn {
+
+namespace kit {
+class GameWindow;
+class KeepInPlace;
+} // namespace kit
 
 struct TestAccess {
     // The logic.
@@ -19,6 +26,31 @@ struct TestAccess {
     static std::uint64_t next64(DiceGenerator& generator) { return generator.next64(); }
 
     // The window kit.
+
+    // How many times a game window was put back since it was created, whether a put-back is
+    // due, and whether it waits for the player to let go of it.
+    template<typename Window>
+    [[nodiscard]] static int putBacks(const Window& window)
+    {
+        return window.m_keepInPlace.putBacks();
+    }
+    template<typename Window>
+    [[nodiscard]] static bool puttingBack(const Window& window)
+    {
+        return window.m_keepInPlace.puttingBack();
+    }
+    template<typename Window>
+    [[nodiscard]] static bool waitingForRelease(const Window& window)
+    {
+        return window.m_keepInPlace.waitingForRelease();
+    }
+    // The test's hand on the pointer's buttons instead of the X server's word (null: the X
+    // server's again).
+    template<typename Keeper = kit::KeepInPlace>
+    static void setButtonsHeldProbe(bool (*probe)())
+    {
+        Keeper::setButtonsHeldProbe(probe);
+    }
 
     // The windows.
 };

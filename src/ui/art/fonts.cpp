@@ -1,5 +1,7 @@
 #include "art/fonts.h"
 
+#include "art/perapplication.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QResource>
@@ -25,10 +27,10 @@ struct Registered {
     QString script;
 };
 
+// The faces are registered with the application's font database, and go with the application.
 Registered& registered()
 {
-    static Registered families;
-    return families;
+    return perApplication<Registered>();
 }
 
 QString familyOf(int id)

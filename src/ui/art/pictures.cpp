@@ -1,6 +1,7 @@
 #include "art/pictures.h"
 
 #include "art/fonts.h"
+#include "art/perapplication.h"
 
 #include <QColor>
 #include <QFont>
@@ -620,12 +621,11 @@ struct PixmapCache {
     std::array<std::unique_ptr<QPixmap>, pictureCount> pixmaps;
 };
 
-// Lives until the process ends: the pixmaps are shared with every window, and destroying
-// them after the application object is gone is not safe.
+// The pixmaps are shared with every window, and go with the application: destroying them after
+// the application object is gone is not safe, and the ratio they are painted at is its screen's.
 PixmapCache& cache()
 {
-    static auto* instance = new PixmapCache;
-    return *instance;
+    return perApplication<PixmapCache>();
 }
 
 std::size_t indexOf(Picture picture)

@@ -4,6 +4,7 @@
 // table (see form.h); these classes give them their shared look.
 
 #include "art/pictures.h"
+#include "kit/palette.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -13,21 +14,6 @@
 #include <QWidget>
 
 namespace kelvarn::kit {
-
-// The window grey, red, green and blue 192 each.
-inline constexpr QRgb windowGrey = qRgb(192, 192, 192);
-
-// The palette of every window and control: black text and lines on the window grey.
-QPalette blackOnGrey(QPalette palette);
-
-// Called by a window or a control that is about to be shown while it is hidden. A screen reader
-// keeps what it first learnt of an object, and the toolkit, when the object is shown, tells it
-// "showing" but never "visible": whatever the reader met while the window or control was hidden
-// would stay "not visible" in its cache, and go unread. So the controls are met anew once they
-// are shown: their accessible objects are made afresh, under new identities, and a reader asks
-// them for their state then. Only while assistive technology listens, and only on a window that
-// has been through the event loop since it was built.
-void renewAccessibility(QWidget* shown);
 
 // A push button whose whole face is a lettering picture: centred, clipped at the edges, greyed
 // while disabled, with a visible focus mark. It carries no caption; its accessible name is the
@@ -51,6 +37,7 @@ private:
 // reacts, whoever presses it. The control hands on its mouse events and says its click.
 class Clickable {
 public:
+    // Clicks are reported only where the control acts as a button.
     void setClickable(bool clickable);
     bool isClickable() const { return m_clickable; }
     // What a click does, for the mouse, the keyboard and assistive technology alike.
@@ -70,6 +57,8 @@ protected:
 
 private:
     virtual void emitClicked() = 0;
+    // What else a control changes as it becomes clickable or stops being so.
+    virtual void clickableChanged(bool clickable) { Q_UNUSED(clickable); }
 
     QWidget& m_control;
     bool m_clickable = false;
@@ -97,8 +86,6 @@ public:
     art::Picture picture() const { return m_picture; }
     void setVisible(bool visible) override;
     void setPicture(art::Picture picture);
-    // Clicks are reported only where a picture acts as a button.
-    void setClickable(bool clickable);
 
     void setReadAs(ReadAs readAs) { m_readAs = readAs; }
     ReadAs readAs() const { return m_readAs; }
@@ -123,6 +110,7 @@ protected:
 
 private:
     void emitClicked() override { Q_EMIT clicked(); }
+    void clickableChanged(bool clickable) override;
 
     art::Picture m_picture;
     ReadAs m_readAs = ReadAs::Automatic;
@@ -177,24 +165,25 @@ private:
     bool m_keyDown = false;
 };
 
-// A 1-pixel solid black line between two points (horizontal or vertical).
-class Line final : public QWidget {
+// A figure drawn in 1-pixel solid black strokes: a line between two points (horizontal or
+// vertical), or a rectangle's outline, transparent inside. It takes no input and says nothing to a
+// screen reader.
+class Stroke final : public QWidget {
     Q_OBJECT
 public:
-    Line(QPoint from, QPoint to, QWidget* parent);
+    // Both end points are pixels of the line.
+    static Stroke* line(QPoint from, QPoint to, QWidget* parent);
+    // The outline of the box it is given.
+    static Stroke* outline(QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-};
 
-// A rectangle with a 1-pixel solid black outline, transparent inside.
-class Outline final : public QWidget {
-    Q_OBJECT
-public:
-    explicit Outline(QWidget* parent);
+private:
+    enum class Shape { Line, Outline };
+    Stroke(Shape shape, QWidget* parent);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    Shape m_shape;
 };
 
 // A borderless container in the window grey.

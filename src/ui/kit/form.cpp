@@ -128,10 +128,10 @@ void buildForm(QWidget* window, std::span<const Control> controls)
             break;
         }
         case Kind::Line:
-            control = new Line(QPoint(row.left, row.top) - origin, QPoint(row.right, row.bottom) - origin, parent);
+            control = Stroke::line(QPoint(row.left, row.top) - origin, QPoint(row.right, row.bottom) - origin, parent);
             break;
         case Kind::Outline:
-            control = new Outline(parent);
+            control = Stroke::outline(parent);
             break;
         case Kind::Panel:
             control = new Panel(parent);

@@ -71,9 +71,9 @@ void TestLines::coversBothEnds()
     parent.setFixedSize(50, 40);
     parent.setAutoFillBackground(true);
     parent.setPalette(kit::blackOnGrey(parent.palette()));
-    const kit::Line line(from, to, &parent);
-    QVERIFY(line.geometry().contains(from));
-    QVERIFY(line.geometry().contains(to));
+    const kit::Stroke* line = kit::Stroke::line(from, to, &parent);
+    QVERIFY(line->geometry().contains(from));
+    QVERIFY(line->geometry().contains(to));
 
     const QImage image = grabbed(&parent);
     const int length = std::abs(to.x() - from.x()) + std::abs(to.y() - from.y()) + 1;
@@ -128,7 +128,7 @@ void TestLines::cornerLinesMeet()
             found = w;
     QVERIFY(found);
     for (const QString& name : { first, second }) {
-        const auto* line = found->findChild<kit::Line*>(name);
+        const auto* line = found->findChild<kit::Stroke*>(name);
         QVERIFY2(line, qPrintable(name));
         QVERIFY2(line->geometry().contains(corner), qPrintable(name + QStringLiteral(" stops short of the corner")));
     }

@@ -5,6 +5,8 @@
 
 #include "art/fonts.h"
 #include "kit/gamewindow.h"
+#include "kit/keepinplace.h"
+#include "support/testaccess.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -93,7 +95,7 @@ bool heldByTest()
 
 void TestGameWindow::cleanup()
 {
-    kit::GameWindow::setButtonsHeldProbe(nullptr);
+    TestAccess::setButtonsHeldProbe(nullptr);
     g_held = false;
 }
 
@@ -133,7 +135,7 @@ void TestGameWindow::placeIsTheCentreRoundedDown()
     QFETCH(QRect, screen);
     QFETCH(QSize, size);
     QFETCH(QRect, place);
-    QCOMPARE(kit::GameWindow::placeOn(screen, size), place);
+    QCOMPARE(kit::KeepInPlace::placeOn(screen, size), place);
 }
 
 void TestGameWindow::placedBeforeItIsShown()
@@ -143,10 +145,10 @@ void TestGameWindow::placedBeforeItIsShown()
     window.installEventFilter(&filter);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QRect place = kit::GameWindow::placeOn(screenRect(), QSize(385, 532));
+    const QRect place = kit::KeepInPlace::placeOn(screenRect(), QSize(385, 532));
     QCOMPARE(filter.seen, place.topLeft());
     QCOMPARE(window.windowHandle()->geometry(), place);
-    QCOMPARE(window.putBacks(), 0);
+    QCOMPARE(TestAccess::putBacks(window), 0);
 }
 
 void TestGameWindow::putBackAfterTheOutside_data()
@@ -168,7 +170,7 @@ void TestGameWindow::putBackAfterTheOutside()
     kit::GameWindow window(QStringLiteral("Wilkommen"), QString(), size);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QRect place = kit::GameWindow::placeOn(screenRect(), size);
+    const QRect place = kit::KeepInPlace::placeOn(screenRect(), size);
     QWindow* handle = window.windowHandle();
     // What a window manager does, as the platform reports it to the window.
     switch (what) {
@@ -191,15 +193,15 @@ void TestGameWindow::putBackAfterTheOutside()
         handle->setGeometry(0, 0, 700, 700);
         break;
     }
-    QTRY_VERIFY(window.putBacks() > 0);
+    QTRY_VERIFY(TestAccess::putBacks(window) > 0);
     QTRY_COMPARE(handle->windowStates(), Qt::WindowNoState);
     QTRY_COMPARE(window.windowState(), Qt::WindowNoState);
     QTRY_COMPARE(handle->geometry(), place);
     QTRY_COMPARE(window.geometry(), place);
     QVERIFY(window.isVisible());
-    QTRY_VERIFY(!window.puttingBack());
+    QTRY_VERIFY(!TestAccess::puttingBack(window));
     // Back in place, nothing more is done: one put-back per displacement, a few at most.
-    QVERIFY2(window.putBacks() <= 3, qPrintable(QString::number(window.putBacks())));
+    QVERIFY2(TestAccess::putBacks(window) <= 3, qPrintable(QString::number(TestAccess::putBacks(window))));
 }
 
 void TestGameWindow::shownAgainInItsPlace()
@@ -216,7 +218,7 @@ void TestGameWindow::shownAgainInItsPlace()
     window.installEventFilter(&filter);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QRect place = kit::GameWindow::placeOn(screenRect(), size);
+    const QRect place = kit::KeepInPlace::placeOn(screenRect(), size);
     QCOMPARE(filter.seen, place.topLeft());
     QCOMPARE(window.windowState(), Qt::WindowNoState);
     QTRY_COMPARE(window.geometry(), place);
@@ -233,8 +235,9 @@ void TestGameWindow::givesInToAnInsistingWindowManager()
     window.windowHandle()->setPosition(5, 5);
     // The game puts the window back, the manager moves it away again, until the game gives in
     // and leaves it there with nothing more to do: no timer keeps it busy.
-    QTRY_VERIFY_WITH_TIMEOUT(window.putBacks() > 1 && window.pos() == QPoint(5, 5) && !window.puttingBack(), 10000);
-    const int fought = window.putBacks();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        TestAccess::putBacks(window) > 1 && window.pos() == QPoint(5, 5) && !TestAccess::puttingBack(window), 10000);
+    const int fought = TestAccess::putBacks(window);
     QVERIFY2(fought <= 10, qPrintable(QString::number(fought)));
     window.removeEventFilter(&manager);
 }
@@ -256,36 +259,38 @@ void TestGameWindow::heldWindowPutBackOnRelease()
     QFETCH(int, pauses);
     const QSize size(385, 532);
     kit::GameWindow window(QStringLiteral("Spielfeld"), QString(), size);
-    kit::GameWindow::setButtonsHeldProbe(&heldByTest);
+    TestAccess::setButtonsHeldProbe(&heldByTest);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QRect place = kit::GameWindow::placeOn(screenRect(), size);
+    const QRect place = kit::KeepInPlace::placeOn(screenRect(), size);
     if (triesUsedUp) {
         Insisting manager(window);
         window.installEventFilter(&manager);
         window.windowHandle()->setPosition(5, 5);
-        QTRY_VERIFY_WITH_TIMEOUT(window.putBacks() > 1 && window.pos() == QPoint(5, 5) && !window.puttingBack(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            TestAccess::putBacks(window) > 1 && window.pos() == QPoint(5, 5) && !TestAccess::puttingBack(window),
+            10000);
         window.removeEventFilter(&manager);
     }
-    const int before = window.putBacks();
+    const int before = TestAccess::putBacks(window);
     // The player takes hold of the window and the window manager moves it with the pointer.
     g_held = true;
     for (int step = 1; step <= pauses; ++step) {
         window.windowHandle()->setPosition(20 * step, 10 * step);
         QTRY_COMPARE(window.pos(), QPoint(20 * step, 10 * step));
-        QVERIFY(window.waitingForRelease());
+        QVERIFY(TestAccess::waitingForRelease(window));
         // The player pauses, longer than the game waits for a window manager to let go.
         QTest::qWait(300);
         // Nothing is undone under the player's hand.
         QCOMPARE(window.pos(), QPoint(20 * step, 10 * step));
-        QCOMPARE(window.putBacks(), before);
-        QVERIFY(!window.puttingBack());
+        QCOMPARE(TestAccess::putBacks(window), before);
+        QVERIFY(!TestAccess::puttingBack(window));
     }
     g_held = false;
     QTRY_COMPARE(window.geometry(), place);
-    QCOMPARE(window.putBacks(), before + 1);
+    QCOMPARE(TestAccess::putBacks(window), before + 1);
     // Back in place, no timer is left running.
-    QTRY_VERIFY(!window.puttingBack() && !window.waitingForRelease());
+    QTRY_VERIFY(!TestAccess::puttingBack(window) && !TestAccess::waitingForRelease(window));
 }
 
 QTEST_MAIN(TestGameWindow)

@@ -1,6 +1,7 @@
 // What assistive technology gets from the windows: the accessibility tree a screen reader walks,
 // the names and roles it reads, the actions it can press, and the changes it is told about.
 
+#include "kit/accessibility.h"
 #include "kit/controls.h"
 #include "support/scriptedrandom.h"
 #include "windows/spielfeldnames.h"
@@ -236,6 +237,8 @@ private Q_SLOTS:
 void TestAccessibility::initTestCase()
 {
     quietOffscreenStacking();
+    // Before the first window, as the game does: some windows here are built without the game.
+    kit::installAccessibility();
 }
 
 void TestAccessibility::readOut_data()
@@ -471,10 +474,9 @@ void TestAccessibility::decorationIsLeftOut()
         QVERIFY2(!inTree(root, view), qPrintable(view->objectName()));
     }
     QCOMPARE(decorative, decorativePictures);
-    for (auto* line : stage.window->findChildren<kit::Line*>())
-        QVERIFY2(!inTree(root, line), qPrintable(line->objectName()));
-    for (auto* outline : stage.window->findChildren<kit::Outline*>())
-        QVERIFY2(!inTree(root, outline), qPrintable(outline->objectName()));
+    // The lines and the outlines.
+    for (auto* stroke : stage.window->findChildren<kit::Stroke*>())
+        QVERIFY2(!inTree(root, stroke), qPrintable(stroke->objectName()));
 
     // Nothing reaches the reader that has nothing to say, and no picture is read by its file name.
     for (QAccessibleInterface* node : tree(root)) {

@@ -1,0 +1,52 @@
+#pragma once
+
+// What a game window asks of the X server itself, past Qt: the hints that keep it out of the
+// task bar, and what keeping it in place needs that Qt does not give (the pointer's buttons, the
+// window's real geometry, withdrawing and mapping it, i3's decoration). Off X11, or built
+// without libxcb, every call does nothing and says what a window manager that does nothing
+// with the window would.
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+
+class QWindow;
+
+namespace kelvarn::kit::x11 {
+
+// Marks the native window, before each mapping, as left out of the task bar and the pager and
+// as one the window manager may only close.
+void prepareForMapping(QWindow* window);
+
+// A window unmapped while the game shows it was iconified (by a window manager that may have
+// crashed since): mapping it asks to have it back in its normal state.
+void mapAgain(QWindow* window);
+
+// Withdraws the window as a client does (ICCCM 4.1.4): the window manager lets go of it and
+// takes it on anew when it is mapped again.
+void withdraw(QWindow* window);
+
+// Whether the window manager has let go of a withdrawn window.
+[[nodiscard]] bool letGo(QWindow* window);
+
+// Whether a button of the pointer that a drag holds is down.
+[[nodiscard]] bool buttonsHeld();
+
+// The window's geometry as the X server has it; nothing where it cannot say.
+[[nodiscard]] std::optional<QRect> serverGeometry(QWindow* window);
+
+// Asks for the geometry at the X server itself, past Qt, which asks for nothing it believes done.
+void configure(QWindow* window, const QRect& geometry);
+
+// How far right of and below the place it asks for the window manager shows a new window (i3,
+// which frames it with a decoration first), and what a window that landed elsewhere teaches it.
+[[nodiscard]] QPoint newWindowShift();
+void learnNewWindowShift(QPoint landedFromAsked);
+
+// What the X server says happened to the window itself, in a native event of Qt's.
+enum class Seen { Nothing, Mapped, Unmapped, WmStateChanged, GrabbedByOthers };
+[[nodiscard]] Seen seen(const QByteArray& eventType, void* message, const QWindow* window);
+
+} // namespace kelvarn::kit::x11
