@@ -17,23 +17,20 @@ namespace {
 
 using names = BierometerNames;
 
-constexpr Font timeFont { Face::Blackletter, 48, false };
-constexpr Font playerFont { Face::Blackletter, 15.75, false };
-
 // Back to front; the buttons come last, in their keyboard order.
 constexpr Control form[] = {
     { .name = names::Shape1, .kind = Kind::Outline, .left = 80, .top = 48, .width = 297, .height = 105 },
     // The running time changes a hundred times a second: a screen reader hears it when the clock
     // starts and stops, and with the focus on Ok and Abbrechen once it has stopped.
     { .name = names::Zeit, .kind = Kind::Label, .left = 104, .top = 48, .width = 169, .height = 73,
-        .text = u"0.00", .font = timeFont, .quiet = true },
+        .text = u"0.00", .font = fonts::drinkTime, .quiet = true },
     { .name = names::Image1, .kind = Kind::Picture, .left = 240, .top = 61, .width = 119, .height = 59,
         .lettering = u"Sek.", .picture = Picture::SchriftzugSek, .readAs = PictureView::ReadAs::Text },
     { .name = names::Image10, .kind = Kind::Picture, .left = 136, .top = 120, .width = 128, .height = 30,
         .lettering = u"von Spieler", .picture = Picture::SchriftzugVonSpieler,
         .readAs = PictureView::ReadAs::Text },
     { .name = names::AktSpieler, .kind = Kind::Label, .left = 256, .top = 120, .width = 25, .height = 25,
-        .text = u"0", .font = playerFont },
+        .text = u"0", .font = fonts::drinker },
     { .name = names::Image7, .kind = Kind::Picture, .left = 24, .top = 88, .width = 49, .height = 49,
         .picture = Picture::Wuerfelbild1 },
     { .name = names::Image9, .kind = Kind::Picture, .left = 8, .top = 48, .width = 49, .height = 49,

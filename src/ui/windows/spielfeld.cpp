@@ -20,8 +20,6 @@ namespace {
 
 using names = SpielfeldNames;
 
-constexpr Font messageFont { Face::Blackletter, 14.25, true };
-
 // Back to front; the buttons come last, in their keyboard order.
 constexpr Control form[] = {
     // The store of die pictures lies below the window and is never shown: the slots take their
@@ -43,7 +41,7 @@ constexpr Control form[] = {
 
     { .name = names::Shape1, .kind = Kind::Outline, .left = 16, .top = 232, .width = 353, .height = 121 },
     { .name = names::Aktion, .kind = Kind::OpaqueLabel, .left = 24, .top = 240, .width = 217, .height = 105,
-        .text = u"???", .font = messageFont, .notice = true },
+        .text = u"???", .font = fonts::message, .notice = true },
     { .name = names::Gerecht, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
         .lettering = u"Gerechtigkeitswurf", .picture = Picture::SymbolGerecht, .visible = false },
     { .name = names::Pasch, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
@@ -59,11 +57,11 @@ constexpr Control form[] = {
     // free on every desktop, the statistics; Ctrl+Q, the desktop's key to quit a program, the
     // end (not Escape, which means "cancel" and would end an evening by accident).
     { .name = names::Label3, .kind = Kind::ClickLabel, .left = 0, .top = 0, .width = 17, .height = 17,
-        .text = u" ?", .font = corner, .accessibleName = u"Regeln", .key = u"F1" },
+        .text = u" ?", .font = fonts::corner, .accessibleName = u"Regeln", .key = u"F1" },
     { .name = names::Label2, .kind = Kind::ClickLabel, .left = 368, .top = 0, .width = 25, .height = 17,
-        .text = u" x", .font = corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
+        .text = u" x", .font = fonts::corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
     { .name = names::Label1, .kind = Kind::ClickLabel, .left = 368, .top = 517, .width = 17, .height = 17,
-        .text = u">>", .font = corner, .accessibleName = u"Statistik", .key = u"F2" },
+        .text = u">>", .font = fonts::corner, .accessibleName = u"Statistik", .key = u"F2" },
 
     { .name = names::Frame1, .kind = Kind::Panel, .left = 16, .top = 104, .width = 353, .height = 121 },
     { .name = names::Wuerfel_1, .kind = Kind::Picture, .left = 32, .top = 120, .width = 99, .height = 96,

@@ -18,8 +18,6 @@ namespace {
 
 using names = WilkommenNames;
 
-constexpr Font entryFont { Face::Blackletter, 12, true };
-
 // Back to front.
 constexpr Control form[] = {
     // The banner's lettering is the game's name: the page's heading.
@@ -43,15 +41,15 @@ constexpr Control form[] = {
         .lettering = u"Anzahl Spieler:", .picture = Picture::SchriftzugAnzahlSpieler,
         .readAs = PictureView::ReadAs::Text, .labelFor = names::AnzSpieler },
     { .name = names::fehler, .kind = Kind::Label, .left = 184, .top = 216, .width = 97, .height = 17,
-        .text = u"Eingabe ungültig", .font = small, .visible = false, .notice = true },
+        .text = u"Eingabe ungültig", .font = fonts::small, .visible = false, .notice = true },
     // F1 is the desktop's help key; Ctrl+Q the desktop's key to quit a program, which no player
     // hits by accident (Escape would: it means "cancel" everywhere).
     { .name = names::Label1, .kind = Kind::ClickLabel, .left = 0, .top = 0, .width = 17, .height = 17,
-        .text = u" ?", .font = corner, .accessibleName = u"Regeln", .key = u"F1" },
+        .text = u" ?", .font = fonts::corner, .accessibleName = u"Regeln", .key = u"F1" },
     { .name = names::Label2, .kind = Kind::ClickLabel, .left = 312, .top = 0, .width = 25, .height = 17,
-        .text = u"x", .font = corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
+        .text = u"x", .font = fonts::corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
     { .name = names::AnzSpieler, .kind = Kind::TextBox, .left = 232, .top = 184, .width = 25, .height = 25,
-        .text = u"0", .font = entryFont, .accessibleName = u"Anzahl Spieler:" },
+        .text = u"0", .font = fonts::text, .accessibleName = u"Anzahl Spieler:" },
     { .name = names::Ok, .kind = Kind::PictureButton, .left = 104, .top = 232, .width = 129, .height = 41,
         .lettering = u"Ok", .picture = Picture::SchriftzugOk },
 };

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void initTestCase();
     void everyFaceIsLoadedAhead_data();
     void everyFaceIsLoadedAhead();
+    void everyFaceLoadedIsUsed();
     void workWaitsForTheCompleteFrame();
     void facesLoadedStepwiseThenMore();
     void cleanupTestCase();
@@ -59,6 +60,21 @@ void TestWarmUp::everyFaceIsLoadedAhead()
     if (const auto* box = qobject_cast<const kit::TextBox*>(control); box && control->parentWidget())
         font = box->fontWithFallbacks().resolve(control->parentWidget()->font());
     QVERIFY2(loaded.contains(font), qPrintable(font.toString()));
+}
+
+// The other way round: no font of the table is loaded for nothing.
+void TestWarmUp::everyFaceLoadedIsUsed()
+{
+    QList<QFont> used;
+    for (const QWidget* window : std::as_const(m_windows)) {
+        used << window->font();
+        for (const QWidget* control : window->findChildren<QWidget*>()) {
+            const auto* box = qobject_cast<const kit::TextBox*>(control);
+            used << (box ? box->fontWithFallbacks().resolve(control->parentWidget()->font()) : control->font());
+        }
+    }
+    for (const QFont& font : kit::windowFonts())
+        QVERIFY2(used.contains(font), qPrintable(font.toString()));
 }
 
 // Counts a window's paints.
