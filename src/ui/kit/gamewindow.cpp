@@ -1,6 +1,7 @@
 #include "kit/gamewindow.h"
 
 #include "kit/controls.h"
+#include "kit/sync.h"
 #include "art/fonts.h"
 #include "art/pictures.h"
 
@@ -662,6 +663,7 @@ void GameWindow::showEvent(QShowEvent* event)
         if (QScreen* home = homeScreen())
             connect(home, &QScreen::geometryChanged, this, &GameWindow::noticeDisplacement, Qt::UniqueConnection);
     }
+    focusFirstControl(this);
 }
 
 void GameWindow::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/sync.h"
 #include "windows/bierometernames.h"
 #include "drinktimer/records.h"
 #include "scoreboard/scoreboard.h"
@@ -108,12 +109,6 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     showState();
 }
 
-void Bierometer::showEvent(QShowEvent* event)
-{
-    GameWindow::showEvent(event);
-    m_buttons[0]->setFocus(Qt::OtherFocusReason);
-}
-
 void Bierometer::clickOk()
 {
     if (!isVisible() || !m_stopwatch.okEnabled())
@@ -132,24 +127,9 @@ void Bierometer::showState()
         for (QPushButton* b : { m_buttons[2], m_buttons[3] })
             b->setAccessibleDescription(measured);
     }
-    QPushButton* focusNext = nullptr;
-    bool focusLost = false;
-    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        QPushButton* b = m_buttons[i];
-        focusLost = focusLost || (b->hasFocus() && !enabled[i]);
-        b->setEnabled(enabled[i]);
-        if (enabled[i] && !focusNext)
-            focusNext = b;
-    }
     // The next step of timing a drink is always where the keyboard is.
-    if (focusLost && focusNext)
-        focusNext->setFocus(Qt::OtherFocusReason);
-
-    const bool run = m_stopwatch.timerShouldRun();
-    if (run && !m_zaehler.isActive())
-        m_zaehler.start();
-    else if (!run && m_zaehler.isActive())
-        m_zaehler.stop();
+    enableButtons(this, m_buttons, enabled);
+    runWhile(m_zaehler, m_stopwatch.timerShouldRun());
 }
 
 } // namespace kelvarn

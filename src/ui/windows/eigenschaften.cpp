@@ -150,10 +150,9 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
 
 void Eigenschaften::showEvent(QShowEvent* event)
 {
-    GameWindow::showEvent(event);
     // Before the focus lands on Ok, which a screen reader then reads with the table.
     describeTable();
-    m_ok->setFocus(Qt::OtherFocusReason);
+    GameWindow::showEvent(event);
 }
 
 void Eigenschaften::showField(Scoreboard::Field field, const QString& text)

@@ -126,19 +126,13 @@ Regeln::Regeln()
     : GameWindow(QStringLiteral("Regeln"), QStringLiteral("Form1"), QSize(429, 658))
 {
     buildForm(this, form);
-    m_ok = control<QPushButton>(this, names::Command1);
-    setFocusProxy(m_ok);
+    auto* ok = control<QPushButton>(this, names::Command1);
+    setFocusProxy(ok);
     setAccessibleName(QStringLiteral("Regeln"));
     // What a screen reader says when the window appears: its heading and what the page holds.
     setAccessibleDescription(QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
                                             "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück."));
-    connect(m_ok, &QPushButton::clicked, this, &Regeln::okClicked);
-}
-
-void Regeln::showEvent(QShowEvent* event)
-{
-    GameWindow::showEvent(event);
-    m_ok->setFocus(Qt::OtherFocusReason);
+    connect(ok, &QPushButton::clicked, this, &Regeln::okClicked);
 }
 
 } // namespace kelvarn

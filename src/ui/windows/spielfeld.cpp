@@ -2,12 +2,12 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/sync.h"
 #include "windows/spielfeldnames.h"
 
 #include <QEvent>
 #include <QPushButton>
 
-#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -166,14 +166,9 @@ void Spielfeld::showEvent(QShowEvent* event)
 {
     // A board built ahead starts its game at its first showing at the latest.
     load();
+    // Back on the board, the keys work where the turn goes on: its first control is the first of
+    // its buttons enabled.
     GameWindow::showEvent(event);
-    // Back on the board, the keys work where the turn goes on.
-    for (QPushButton* button : m_buttons) {
-        if (button->isEnabled()) {
-            button->setFocus(Qt::OtherFocusReason);
-            break;
-        }
-    }
     // The message is said again once the board is back in front, after the window and the
     // focus, which a screen reader says first: a message changed while the board was hidden
     // (the turn a penalty interrupted) is heard too.
@@ -221,36 +216,16 @@ void Spielfeld::showState()
     for (int i = 0; i < 5; ++i)
         m_icons[i]->setVisible(m_board.visibleIcon() == RuleIcon(i));
 
-    const auto& buttons = m_buttons;
+    // The keyboard stays on the one button that moves the turn on.
     const bool enabled[] = { m_board.cmdWURFEnabled(), m_board.ausgefuehrtEnabled(), m_board.messenEnabled() };
-    for (int i = 0; i < 3; ++i)
-        buttons[i]->setEnabled(enabled[i]);
-    // The keyboard stays on the one button that moves the turn on. Set while the board is hidden
-    // or inactive, the focus waits there for the board to be shown again.
-    QWidget* focused = focusWidget();
-    const bool focusUsable = std::any_of(std::begin(buttons), std::end(buttons),
-        [focused](const QPushButton* b) { return b == focused && b->isEnabled(); });
-    if (!focusUsable) {
-        for (int i = 0; i < 3; ++i) {
-            if (enabled[i]) {
-                buttons[i]->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
-    }
+    enableButtons(this, m_buttons, enabled);
     // After the focus has moved, so that a screen reader says the button first and the news last,
     // wherever the focus went; a message changed on the hidden board waits for its showing.
     if (news && isVisible())
         m_aktion->announce();
 
-    for (int die = 1; die <= 3; ++die) {
-        QTimer& timer = m_wurf[die - 1];
-        const bool running = m_board.dieTimerRunning(die);
-        if (running && !timer.isActive())
-            timer.start();
-        else if (!running && timer.isActive())
-            timer.stop();
-    }
+    for (int die = 1; die <= 3; ++die)
+        runWhile(m_wurf[die - 1], m_board.dieTimerRunning(die));
 }
 
 } // namespace kelvarn

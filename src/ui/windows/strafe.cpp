@@ -67,6 +67,9 @@ Strafe::Strafe(const Scoreboard& scoreboard)
     control<TextLabel>(this, names::Opfer)->setText(scoreboard.text(Field::LangsamstesBSpieler));
     control<TextLabel>(this, names::Opfer2)->setText(scoreboard.text(Field::SpWenigste));
     control<TextLabel>(this, names::Henker)->setText(scoreboard.text(Field::SchnellstesBSpieler));
+    // The Ok picture is the one way back to the board; as a clickable picture it takes the focus
+    // (it is the window's first control), so that the keyboard is not stuck here: Space or Enter
+    // on it does what its click does.
     auto* ok = control<PictureView>(this, names::Image6);
     connect(ok, &PictureView::clicked, this, &Strafe::okClicked);
     setFocusPolicy(Qt::NoFocus);
@@ -77,9 +80,6 @@ Strafe::Strafe(const Scoreboard& scoreboard)
         + said(names::Label8) + QStringLiteral(". ") + said(names::Label5) + u' ' + said(names::Opfer2)
         + said(names::Label6) + QStringLiteral(". ") + said(names::Label4) + u' ' + said(names::Henker) + u' '
         + said(names::Label7));
-    // The Ok picture is the one way back to the board; as a clickable picture it takes the focus,
-    // so that the keyboard is not stuck here: Space or Enter on it does what its click does.
-    ok->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kelvarn

@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/sync.h"
 #include "welcome/playercount.h"
 #include "windows/wilkommennames.h"
 
@@ -81,15 +82,9 @@ void Wilkommen::buildControls()
     connect(m_ok, &QPushButton::clicked, this, &Wilkommen::clickOk);
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Wilkommen::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Wilkommen::endRequested);
+    // Built after the showing gave the focus to no control.
     if (isVisible())
-        m_entry->setFocus(Qt::OtherFocusReason);
-}
-
-void Wilkommen::showEvent(QShowEvent* event)
-{
-    GameWindow::showEvent(event);
-    if (m_entry)
-        m_entry->setFocus(Qt::OtherFocusReason);
+        focusFirstControl(this);
 }
 
 void Wilkommen::clickOk()

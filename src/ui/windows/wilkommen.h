@@ -35,9 +35,6 @@ Q_SIGNALS:
     void rulesRequested();
     void endRequested();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     Scoreboard& m_scoreboard;
     // Found once: the count's box, the error beside it, and Ok.
