@@ -4,6 +4,7 @@
 #include "kit/controls.h"
 #include "art/fonts.h"
 #include "kit/warmup.h"
+#include "support/allwindows.h"
 #include "support/gamefixture.h"
 
 #include <QLineEdit>
@@ -26,8 +27,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<GameFixture> m_game;
+    std::unique_ptr<AllWindows> m_all;
     QList<QWidget*> m_windows;
-    QList<QWidget*> m_owned;
 };
 
 void TestWarmUp::initTestCase()
@@ -35,9 +36,8 @@ void TestWarmUp::initTestCase()
     QVERIFY(art::registerFonts());
     m_game = std::make_unique<GameFixture>();
     QVERIFY(m_game->enterPlayers(QStringLiteral("4")));
-    m_owned << new Wilkommen(m_game->scoreboard) << new Regeln() << new Bierometer(m_game->scoreboard, m_game->clock)
-            << new Strafe(m_game->scoreboard);
-    m_windows << m_owned << m_game->navigator.eigenschaften() << m_game->board();
+    m_all = std::make_unique<AllWindows>(*m_game);
+    m_windows = m_all->list();
 }
 
 void TestWarmUp::everyFaceIsLoadedAhead_data()
@@ -136,7 +136,7 @@ void TestWarmUp::facesLoadedStepwiseThenMore()
 
 void TestWarmUp::cleanupTestCase()
 {
-    qDeleteAll(m_owned);
+    m_all.reset();
     m_game.reset();
 }
 
