@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
 #include "kit/sync.h"
 #include "windows/bierometernames.h"
 #include "drinktimer/records.h"
@@ -86,20 +87,19 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     connect(&m_stopwatch, &Stopwatch::textChanged, this, &Bierometer::showState);
     connect(&m_stopwatch, &Stopwatch::stateChanged, this, &Bierometer::showState);
 
-    // Once the window has been left (hidden until it is discarded), a late click changes nothing.
-    connect(start, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_stopwatch.startEnabled())
+    connect(start, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_stopwatch.startEnabled())
             m_stopwatch.start();
-    });
-    connect(stopp, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_stopwatch.stopEnabled())
+    }));
+    connect(stopp, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_stopwatch.stopEnabled())
             m_stopwatch.stop();
-    });
-    connect(ok, &QPushButton::clicked, this, &Bierometer::clickOk);
-    connect(abbrechen, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_stopwatch.cancelEnabled())
+    }));
+    connect(ok, &QPushButton::clicked, this, whileShown(this, [this] { clickOk(); }));
+    connect(abbrechen, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_stopwatch.cancelEnabled())
             Q_EMIT closed();
-    });
+    }));
     setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
     // What a screen reader says when the window appears: who drinks.
@@ -111,7 +111,7 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
 
 void Bierometer::clickOk()
 {
-    if (!isVisible() || !m_stopwatch.okEnabled())
+    if (!m_stopwatch.okEnabled())
         return;
     Records(m_scoreboard).recordDrink(m_stopwatch.text());
     Q_EMIT closed();

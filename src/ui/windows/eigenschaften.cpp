@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
 #include "windows/eigenschaftennames.h"
 
 #include <QMap>
@@ -145,7 +146,7 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
     m_table = control<Panel>(this, names::Frame1);
     setFocusProxy(m_ok);
     setAccessibleName(QStringLiteral("Statistik"));
-    connect(m_ok, &QPushButton::clicked, this, &Eigenschaften::okClicked);
+    connect(m_ok, &QPushButton::clicked, this, whileShown(this, [this] { Q_EMIT okClicked(); }));
 }
 
 void Eigenschaften::showEvent(QShowEvent* event)

@@ -28,8 +28,8 @@ private:
     std::unique_ptr<kit::GameWindow> m_window;
 };
 
-// Every move starts from the window the player sees. A click that arrives twice, or late on a
-// window that a move has just hidden, finds its window not shown and moves nothing.
+// Whether the window is up; the moves need not ask, since no request comes from a hidden window
+// (see kit/inputgate.h).
 bool isShown(const QWidget* window)
 {
     return window && window->isVisible();
@@ -154,7 +154,7 @@ void Navigator::acceptPlayerCount()
 {
     // The board's first showing loads it, and loading it starts the one game of this run with
     // the count just written; a board built ahead is only loaded now.
-    if (spielfeld() || !isShown(wilkommen()))
+    if (spielfeld())
         return;
     if (m_boardAhead) {
         owned<Spielfeld>() = std::move(m_boardAhead);
@@ -196,7 +196,7 @@ void Navigator::open(kit::GameWindow* from, Order order, void (Window::*left)(),
 {
     Owned<Window>& slot = owned<Window>();
     // A window loaded for its opening is there only while it is open.
-    if (!isShown(from) || (make && slot) || (!make && !slot))
+    if ((make && slot) || (!make && !slot))
         return;
     if (order == Order::HideFirst)
         from->hide();
@@ -224,7 +224,7 @@ void Navigator::leave()
     Owned<Window>& slot = owned<Window>();
     Window* window = slot.get();
     const auto found = m_returns.constFind(window);
-    if (!isShown(window) || found == m_returns.cend() || !found->to)
+    if (found == m_returns.cend() || !found->to)
         return;
     const Return back = *found;
     // A window kept for the run is hidden before the other is shown; one loaded for its opening

@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
 #include "windows/regelnnames.h"
 
 #include <QPushButton>
@@ -132,7 +133,7 @@ Regeln::Regeln()
     // What a screen reader says when the window appears: its heading and what the page holds.
     setAccessibleDescription(QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
                                             "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück."));
-    connect(ok, &QPushButton::clicked, this, &Regeln::okClicked);
+    connect(ok, &QPushButton::clicked, this, whileShown(this, [this] { Q_EMIT okClicked(); }));
 }
 
 } // namespace kelvarn

@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
 #include "kit/sync.h"
 #include "windows/spielfeldnames.h"
 
@@ -124,22 +125,18 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
         connect(&timer, &QTimer::timeout, this, [this, die] { m_board.tickWurf(die); });
     }
 
-    // A click that reaches the board after it was hidden (queued before, or pressed by assistive
-    // technology) moves nothing; a button clicked while disabled neither.
-    connect(wurf, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_board.cmdWURFEnabled())
+    // A button clicked while disabled (by a screen reader's press) moves nothing.
+    connect(wurf, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_board.cmdWURFEnabled())
             m_board.clickWurf();
-    });
-    connect(ausgefuehrt, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_board.ausgefuehrtEnabled())
+    }));
+    connect(ausgefuehrt, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_board.ausgefuehrtEnabled())
             m_board.clickAusgefuehrt();
-    });
-    connect(messen, &QPushButton::clicked, this, &Spielfeld::clickMessen);
+    }));
+    connect(messen, &QPushButton::clicked, this, whileShown(this, [this] { clickMessen(); }));
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Spielfeld::clickStandings);
-    connect(control<TextLabel>(this, names::Label3), &TextLabel::clicked, this, [this] {
-        if (isVisible())
-            Q_EMIT rulesRequested();
-    });
+    connect(control<TextLabel>(this, names::Label3), &TextLabel::clicked, this, &Spielfeld::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Spielfeld::endRequested);
     connect(&m_board, &Board::changed, this, &Spielfeld::showState);
     connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
@@ -184,7 +181,7 @@ void Spielfeld::changeEvent(QEvent* event)
 
 void Spielfeld::clickMessen()
 {
-    if (!isVisible() || !m_board.messenEnabled())
+    if (!m_board.messenEnabled())
         return;
     // The drink timer shows and the board hides before Messen is disabled.
     Q_EMIT drinkToBeTimed();
@@ -193,8 +190,6 @@ void Spielfeld::clickMessen()
 
 void Spielfeld::clickStandings()
 {
-    if (!isVisible())
-        return;
     m_board.clickStandings();
     Q_EMIT standingsRequested();
 }

@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
 #include "kit/sync.h"
 #include "welcome/playercount.h"
 #include "windows/wilkommennames.h"
@@ -79,7 +80,8 @@ void Wilkommen::buildControls()
     m_ok = control<QPushButton>(this, names::Ok);
     setTabOrder(m_entry, m_ok);
     setFocusProxy(m_entry);
-    connect(m_ok, &QPushButton::clicked, this, &Wilkommen::clickOk);
+    // A late Ok while the rules are read must not start a game behind them.
+    connect(m_ok, &QPushButton::clicked, this, whileShown(this, [this] { clickOk(); }));
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Wilkommen::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Wilkommen::endRequested);
     // Built after the showing gave the focus to no control.
@@ -89,10 +91,6 @@ void Wilkommen::buildControls()
 
 void Wilkommen::clickOk()
 {
-    // Only on the welcome window the player sees: a late click while the rules are read must not
-    // start a game behind them.
-    if (!isVisible())
-        return;
     if (!enterPlayerCount(m_scoreboard, m_entry->text())) {
         // A screen reader says the notice as it appears, and again at every rejected entry.
         if (m_fehler->isHidden())
