@@ -24,21 +24,21 @@ using names = SpielfeldNames;
 // Back to front; the buttons come last, in their keyboard order.
 constexpr Control form[] = {
     // The store of die pictures lies below the window and is never shown: the slots take their
-    // faces from it.
+    // faces from it, each face's picture the one its pips have.
     { .name = names::Wuerfel1, .kind = Kind::Picture, .left = 120, .top = 576, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild1, .visible = false },
+        .picture = dieFace(1), .visible = false },
     { .name = names::Wuerfel2, .kind = Kind::Picture, .left = 208, .top = 664, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild2, .visible = false },
+        .picture = dieFace(2), .visible = false },
     { .name = names::Wuerfel3, .kind = Kind::Picture, .left = 296, .top = 576, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild3, .visible = false },
+        .picture = dieFace(3), .visible = false },
     { .name = names::Wuerfel4, .kind = Kind::Picture, .left = 384, .top = 664, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild4, .visible = false },
+        .picture = dieFace(4), .visible = false },
     { .name = names::Wuerfel5, .kind = Kind::Picture, .left = 472, .top = 576, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild5, .visible = false },
+        .picture = dieFace(5), .visible = false },
     { .name = names::Wuerfel6, .kind = Kind::Picture, .left = 568, .top = 664, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild6, .visible = false },
+        .picture = dieFace(6), .visible = false },
     { .name = names::WuerfelNix, .kind = Kind::Picture, .left = 32, .top = 664, .width = 99, .height = 96,
-        .picture = Picture::WuerfelbildLeer, .visible = false },
+        .picture = dieFace(0), .visible = false },
 
     { .name = names::Shape1, .kind = Kind::Outline, .left = 16, .top = 232, .width = 353, .height = 121 },
     { .name = names::Aktion, .kind = Kind::OpaqueLabel, .left = 24, .top = 240, .width = 217, .height = 105,
