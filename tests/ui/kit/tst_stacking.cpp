@@ -6,6 +6,7 @@
 #include "support/allwindows.h"
 #include "support/gamefixture.h"
 #include "support/lettering.h"
+#include "support/testaccess.h"
 #include "windows/wilkommennames.h"
 
 #include <QLineEdit>
@@ -41,7 +42,7 @@ void TestStacking::initTestCase()
     Wilkommen* welcome = m_all->get<Wilkommen>();
     welcome->show();
     GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
-    welcome->clickOk();
+    TestAccess::clickOk(*welcome);
     QVERIFY(GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
     m_welcome = welcome;
     m_windows = m_all->list();
