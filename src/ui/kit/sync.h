@@ -17,9 +17,11 @@ namespace kelvarn::kit {
 QWidget* firstControl(const QWidget* window);
 void focusFirstControl(QWidget* window);
 
-// Enables each of `buttons` as `enabled` says. The keyboard stays on a button that works: if the
-// window's focus is on none of them that stays enabled, it goes to the first one enabled. Set on
-// a hidden or inactive window, the focus waits there for the window to be shown.
+// Enables each of `buttons` as `enabled` says, in their order. The keyboard stays on a button
+// that works: a button disabled with the focus hands it on as the toolkit does, to the next
+// control that takes it; where the focus is then on none of the buttons enabled, it goes to the
+// first one enabled. Set on a hidden or inactive window, the focus waits there for the window
+// to be shown.
 void enableButtons(QWidget* window, std::span<QPushButton* const> buttons, std::span<const bool> enabled);
 
 // Runs `timer` while the model says it runs: started when it should run and is not running (a
