@@ -151,7 +151,8 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
 
 void Eigenschaften::showEvent(QShowEvent* event)
 {
-    // Before the focus lands on Ok, which a screen reader then reads with the table.
+    // Before the focus lands on Ok (given by the common showing), which a screen reader then
+    // reads with the table; the description touches nothing the window manager sees.
     describeTable();
     GameWindow::showEvent(event);
 }
