@@ -130,7 +130,7 @@ int main(int argc, char* argv[])
 
     // The windows' own face from the start, so that no other font is ever loaded. The embedded
     // faces are registered by the first window's controls, after the window is on its way.
-    QApplication::setFont(kelvarn::art::sans(8.25, false));
+    QApplication::setFont(kelvarn::art::font(kelvarn::art::fonts::small));
     kelvarn::art::setDevicePixelRatio(app.devicePixelRatio());
 
     kelvarn::Scoreboard scoreboard { QLocale() };

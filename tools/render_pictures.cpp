@@ -50,7 +50,7 @@ QImage contactSheet()
     constexpr int margin = 12;
     constexpr int gap = 16;
     constexpr int rowWidth = 1100;
-    const QFont labelFont = sans(8.25, false);
+    const QFont labelFont = font(fonts::small);
     const QFontMetrics metrics(labelFont);
     const int labelHeight = metrics.height() + 4;
 

@@ -12,6 +12,7 @@
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "support/quietstacking.h"
+#include "support/testaccess.h"
 #include "windows/navigator.h"
 #include "windows/regelnnames.h"
 #include "windows/wilkommennames.h"
@@ -63,7 +64,7 @@ int main(int argc, char* argv[])
     Wilkommen* welcome = navigator.wilkommen();
     save(welcome, QStringLiteral("wilkommen"));
     control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
-    welcome->clickOk();
+    TestAccess::clickOk(*welcome);
     save(welcome, QStringLiteral("wilkommen-fehler"));
 
     QTest::mouseClick(control<kit::TextLabel>(welcome, WilkommenNames::Label1), Qt::LeftButton);
@@ -71,7 +72,7 @@ int main(int argc, char* argv[])
     control<QPushButton>(navigator.regeln(), RegelnNames::Command1)->click();
 
     control<QLineEdit>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->setText(QStringLiteral("12"));
-    navigator.wilkommen()->clickOk();
+    TestAccess::clickOk(*navigator.wilkommen());
     Spielfeld* board = navigator.spielfeld();
     save(board, QStringLiteral("spielfeld"));
 

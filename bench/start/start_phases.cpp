@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("Kelvarn"));
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setCursorFlashTime(0);
-        QApplication::setFont(kelvarn::art::sans(8.25, false));
+        QApplication::setFont(kelvarn::art::font(kelvarn::art::fonts::small));
         kelvarn::art::setDevicePixelRatio(app.devicePixelRatio());
         scoreboard.emplace(QLocale());
         dice.emplace();

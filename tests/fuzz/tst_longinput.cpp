@@ -3,6 +3,7 @@
 
 #include "scoreboard/scoreboard.h"
 #include "support/quietstacking.h"
+#include "support/testaccess.h"
 #include "windows/wilkommen.h"
 #include "windows/wilkommennames.h"
 
@@ -157,7 +158,7 @@ void TestLongInput::read()
     QVERIFY(text.size() >= mebi / 2);
     welcome.entry()->setText(text);
     QSignalSpy accepted(&welcome.window, &Wilkommen::playerCountAccepted);
-    welcome.window.clickOk();
+    TestAccess::clickOk(welcome.window);
 
     const int players = patternNamed(pattern).players;
     QCOMPARE(welcome.scoreboard.text(Field::AnzSpieler), players ? QString::number(players) : QStringLiteral("0"));
@@ -234,7 +235,7 @@ void TestLongInput::linearTime()
         for (int attempt = 0; attempt < 3; ++attempt) {
             const double start = threadSeconds();
             for (int i = 0; i < repetitions; ++i)
-                welcome.window.clickOk();
+                TestAccess::clickOk(welcome.window);
             best = std::min(best, threadSeconds() - start);
         }
         return best;
@@ -272,7 +273,7 @@ void TestLongInput::exponentOfEightDigits()
     QFETCH(QString, players);
     Welcome welcome { QLocale(QStringLiteral("de_DE")) };
     welcome.entry()->setText(typed);
-    welcome.window.clickOk();
+    TestAccess::clickOk(welcome.window);
     QCOMPARE(welcome.scoreboard.text(Field::AnzSpieler), players);
 }
 

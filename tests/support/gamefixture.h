@@ -119,7 +119,7 @@ struct GameFixture {
         return clickButton(board(), SpielfeldNames::Ausgefuehrt);
     }
 
-    // The six windows, those that exist.
+    // The game's windows, those that exist.
     QList<QWidget*> windows() const
     {
         QList<QWidget*> all;

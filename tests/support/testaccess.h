@@ -53,6 +53,14 @@ struct TestAccess {
     }
 
     // The windows.
+
+    // The welcome window's Ok handler, as its button's click runs it once the window is shown
+    // (a template, so that the tests of the logic need no header of a window).
+    template<typename Wilkommen>
+    static void clickOk(Wilkommen& welcome)
+    {
+        welcome.clickOk();
+    }
 };
 
 } // namespace kelvarn

@@ -140,4 +140,9 @@ QFont sans(qreal pointSize, bool bold)
     return font;
 }
 
+QFont font(const Font& font)
+{
+    return font.face == Face::Blackletter ? blackletter(font.points, font.bold) : sans(font.points, font.bold);
+}
+
 } // namespace kelvarn::art

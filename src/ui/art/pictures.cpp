@@ -653,12 +653,6 @@ QSize size(Picture picture)
     return { entry.width, entry.height };
 }
 
-Picture dieFace(int pips)
-{
-    Q_ASSERT(pips >= 1 && pips <= 6);
-    return static_cast<Picture>(static_cast<int>(Picture::Wuerfelbild1) + qBound(1, pips, 6) - 1);
-}
-
 QImage render(Picture picture, qreal devicePixelRatio)
 {
     Q_ASSERT(devicePixelRatio > 0);

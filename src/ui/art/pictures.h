@@ -88,8 +88,15 @@ const PictureInfo& info(Picture picture);
 QString name(Picture picture);
 QSize size(Picture picture);
 
-// The die face with the given number of pips (1..6).
-Picture dieFace(int pips);
+// The die face with the given number of pips (1..6), the blank die for 0: the board's store of
+// faces is built from it.
+constexpr Picture dieFace(int pips)
+{
+    Q_ASSERT(pips >= 0 && pips <= 6);
+    if (pips <= 0)
+        return Picture::WuerfelbildLeer;
+    return static_cast<Picture>(static_cast<int>(Picture::Wuerfelbild1) + (pips > 6 ? 6 : pips) - 1);
+}
 
 // Paints the picture anew at the given device pixel ratio: an image of size() × ratio pixels
 // whose devicePixelRatio() is the ratio. At ratio 1 it is painted without antialiasing, in the

@@ -6,19 +6,6 @@
 
 namespace kelvarn::kit {
 
-QFont fontFor(const Font& font)
-{
-    switch (font.face) {
-    case Face::Blackletter:
-        return art::blackletter(font.points, font.bold);
-    case Face::Sans:
-        return art::sans(font.points, font.bold);
-    case Face::None:
-        break;
-    }
-    return art::sans(8.25, false);
-}
-
 void missingControl(const QWidget* window, const char16_t* name)
 {
     qFatal("%s has no control %s of the kind asked for", qPrintable(window->objectName()),
@@ -138,8 +125,8 @@ void buildForm(QWidget* window, std::span<const Control> controls)
             break;
         case Kind::TextBox: {
             auto* box = new TextBox(text, parent);
-            if (row.font.face != Face::None)
-                box->setFace(fontFor(row.font));
+            if (row.font)
+                box->setFace(art::font(*row.font));
             control = box;
             break;
         }
@@ -151,8 +138,8 @@ void buildForm(QWidget* window, std::span<const Control> controls)
         control->setObjectName(name);
         if (row.kind != Kind::Line)
             control->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
-        if (row.font.face != Face::None && row.kind != Kind::TextBox)
-            control->setFont(fontFor(row.font));
+        if (row.font && row.kind != Kind::TextBox)
+            control->setFont(art::font(*row.font));
         control->setEnabled(row.enabled);
         if (!row.visible)
             control->setVisible(false);

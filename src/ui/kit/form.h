@@ -5,6 +5,7 @@
 // lies in front of an earlier one where they overlap.
 
 #include "kit/controls.h"
+#include "art/fonts.h"
 #include "art/pictures.h"
 
 #include <QString>
@@ -28,18 +29,6 @@ enum class Kind {
     TextBox,       // one-line text box
 };
 
-enum class Face { None, Blackletter, Sans };
-
-struct Font {
-    Face face = Face::None;
-    double points = 0;
-    bool bold = false;
-};
-
-inline constexpr Font noFont {};
-inline constexpr Font corner { Face::Sans, 9.75, true };
-inline constexpr Font small { Face::Sans, 8.25, false };
-
 // One row: the columns a window leaves out keep these defaults, so a row names only what sets its
 // control apart, and reads as what it is: `{ .name = names::Messen, .kind = Kind::PictureButton, ...,
 // .enabled = false }`.
@@ -55,7 +44,7 @@ struct Control {
     const char16_t* text = nullptr; // a label's caption, a text box's content
     const char16_t* lettering = nullptr; // what a picture or a button spells: what it is read as
     std::optional<art::Picture> picture = std::nullopt;
-    Font font = noFont;
+    std::optional<art::Font> font = std::nullopt; // left out: the window's own
     bool visible = true;
     bool enabled = true;
     const char16_t* parent = nullptr; // a Panel built earlier; positions stay window coordinates
@@ -90,7 +79,5 @@ T* control(const QWidget* window, const char16_t* name)
         missingControl(window, name);
     return found;
 }
-
-QFont fontFor(const Font& font);
 
 } // namespace kelvarn::kit

@@ -3,6 +3,7 @@
 #include "art/fonts.h"
 #include "kit/palette.h"
 #include "kit/readercache.h"
+#include "kit/sync.h"
 #include "kit/x11.h"
 
 #include <QCloseEvent>
@@ -19,7 +20,7 @@ GameWindow::GameWindow(const QString& objectName, const QString& title, QSize si
     setFixedSize(size);
     setPalette(blackOnGrey(palette()));
     setAutoFillBackground(true);
-    setFont(art::sans(8.25, false));
+    setFont(art::font(art::fonts::small));
     // Tool windows keep the game out of the task bar, but the last one closing would not end it.
     setAttribute(Qt::WA_QuitOnClose, false);
     awaitAssistiveTechnology(*this);
@@ -49,6 +50,7 @@ void GameWindow::showEvent(QShowEvent* event)
     // window that is shown again was withdrawn, and the window manager dropped its states.
     if (!event->spontaneous())
         x11::prepareForMapping(windowHandle());
+    focusFirstControl(this);
 }
 
 void GameWindow::closeEvent(QCloseEvent* event)

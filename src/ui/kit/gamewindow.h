@@ -31,7 +31,7 @@ Q_SIGNALS:
 
 protected:
     // Windows that override this call it first: it marks the native window for the window
-    // manager before it is mapped.
+    // manager before it is mapped, and gives the focus to the window's first control.
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;

@@ -1,13 +1,29 @@
 #pragma once
 
-// Keeps a hidden window deaf. The window system queues input for a window as it comes; a burst
-// of clicks on the board's " ?" can still hold clicks for the board when the first of them has
-// already hidden it and opened the rules. Those late clicks, and keys, must change nothing: the
-// gate drops every input event that reaches a game window while it is not visible.
+// Keeps a hidden window deaf. Nothing the player does to a window that is not shown changes the
+// game, whichever way it arrives; each way has one guard:
+//
+// - mouse, wheel, touch and keys (typing, Space or Enter on the focused control, the corner
+//   labels' F1, F2 and Ctrl+Q) come from the window system, which queues them as they come: a
+//   burst of clicks on the board's " ?" still holds clicks for the board when the first of them
+//   has hidden it. The InputGate below drops every such event at a hidden window's native
+//   window, before any control sees it.
+// - a screen reader's press on a label or a clickable picture, and any other call of its click,
+//   ends in Clickable::click (kit/controls.h), which ignores a control that is not visible.
+// - a screen reader's press on a push button is the toolkit's animated click, whose clicked
+//   signal comes a tenth of a second later, past the gate, when a move may have hidden the
+//   window: every window connects its buttons through whileShown() below.
+// - work a window queued for later (the board built ahead after the first key) looks again,
+//   when it runs, whether its window is still shown (Navigator::buildBoardAhead).
+// - timer ticks are not guarded: the dice and the drink timer run on while their window is
+//   hidden, as the game wants, and change only their own window.
+// The navigator then moves from whatever window asks: the request has come through one of these.
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 class QWindow;
 
@@ -32,5 +48,15 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWindow> m_handle;
 };
+
+// The handler for a push button's clicked signal on `window`: runs only while the window is shown.
+template<typename Handler>
+auto whileShown(const QWidget* window, Handler handler)
+{
+    return [window, handler = std::move(handler)]() mutable {
+        if (window->isVisible())
+            handler();
+    };
+}
 
 } // namespace kelvarn::kit

@@ -139,11 +139,10 @@ QList<QFont> windowFonts()
 {
     // As a control has them: resolved against its window's face, whose settings it takes on
     // where its own font leaves them open.
-    const QFont window = art::sans(8.25, false);
-    QList<QFont> fonts { art::blackletter(14.25, true), art::blackletter(12, true), art::blackletter(20.25, true),
-        art::blackletter(48, false), art::blackletter(15.75, false), art::sans(9.75, true), window };
-    for (QFont& font : fonts)
-        font = font.resolve(window);
+    const QFont window = art::font(art::fonts::small);
+    QList<QFont> fonts;
+    for (const art::Font& font : art::fonts::all)
+        fonts.append(art::font(font).resolve(window));
     return fonts;
 }
 

@@ -15,7 +15,7 @@ class QWidget;
 
 namespace kelvarn::kit {
 
-// The faces the windows use, in their sizes and weights (the style's font table).
+// The fonts of art::fonts::all, as a window's controls have them.
 QList<QFont> windowFonts();
 
 // Loads each face as its text needs it: the characters the game writes, the parentheses the

@@ -2,6 +2,8 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
+#include "kit/sync.h"
 #include "windows/bierometernames.h"
 #include "drinktimer/records.h"
 #include "scoreboard/scoreboard.h"
@@ -17,23 +19,20 @@ namespace {
 
 using names = BierometerNames;
 
-constexpr Font timeFont { Face::Blackletter, 48, false };
-constexpr Font playerFont { Face::Blackletter, 15.75, false };
-
 // Back to front; the buttons come last, in their keyboard order.
 constexpr Control form[] = {
     { .name = names::Shape1, .kind = Kind::Outline, .left = 80, .top = 48, .width = 297, .height = 105 },
     // The running time changes a hundred times a second: a screen reader hears it when the clock
     // starts and stops, and with the focus on Ok and Abbrechen once it has stopped.
     { .name = names::Zeit, .kind = Kind::Label, .left = 104, .top = 48, .width = 169, .height = 73,
-        .text = u"0.00", .font = timeFont, .quiet = true },
+        .text = u"0.00", .font = fonts::drinkTime, .quiet = true },
     { .name = names::Image1, .kind = Kind::Picture, .left = 240, .top = 61, .width = 119, .height = 59,
         .lettering = u"Sek.", .picture = Picture::SchriftzugSek, .readAs = PictureView::ReadAs::Text },
     { .name = names::Image10, .kind = Kind::Picture, .left = 136, .top = 120, .width = 128, .height = 30,
         .lettering = u"von Spieler", .picture = Picture::SchriftzugVonSpieler,
         .readAs = PictureView::ReadAs::Text },
     { .name = names::AktSpieler, .kind = Kind::Label, .left = 256, .top = 120, .width = 25, .height = 25,
-        .text = u"0", .font = playerFont },
+        .text = u"0", .font = fonts::drinker },
     { .name = names::Image7, .kind = Kind::Picture, .left = 24, .top = 88, .width = 49, .height = 49,
         .picture = Picture::Wuerfelbild1 },
     { .name = names::Image9, .kind = Kind::Picture, .left = 8, .top = 48, .width = 49, .height = 49,
@@ -88,20 +87,19 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     connect(&m_stopwatch, &Stopwatch::textChanged, this, &Bierometer::showState);
     connect(&m_stopwatch, &Stopwatch::stateChanged, this, &Bierometer::showState);
 
-    // Once the window has been left (hidden until it is discarded), a late click changes nothing.
-    connect(start, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_stopwatch.startEnabled())
+    connect(start, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_stopwatch.startEnabled())
             m_stopwatch.start();
-    });
-    connect(stopp, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_stopwatch.stopEnabled())
+    }));
+    connect(stopp, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_stopwatch.stopEnabled())
             m_stopwatch.stop();
-    });
-    connect(ok, &QPushButton::clicked, this, &Bierometer::clickOk);
-    connect(abbrechen, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_stopwatch.cancelEnabled())
+    }));
+    connect(ok, &QPushButton::clicked, this, whileShown(this, [this] { clickOk(); }));
+    connect(abbrechen, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_stopwatch.cancelEnabled())
             Q_EMIT closed();
-    });
+    }));
     setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
     // What a screen reader says when the window appears: who drinks.
@@ -111,15 +109,9 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     showState();
 }
 
-void Bierometer::showEvent(QShowEvent* event)
-{
-    GameWindow::showEvent(event);
-    m_buttons[0]->setFocus(Qt::OtherFocusReason);
-}
-
 void Bierometer::clickOk()
 {
-    if (!isVisible() || !m_stopwatch.okEnabled())
+    if (!m_stopwatch.okEnabled())
         return;
     Records(m_scoreboard).recordDrink(m_stopwatch.text());
     Q_EMIT closed();
@@ -135,24 +127,9 @@ void Bierometer::showState()
         for (QPushButton* b : { m_buttons[2], m_buttons[3] })
             b->setAccessibleDescription(measured);
     }
-    QPushButton* focusNext = nullptr;
-    bool focusLost = false;
-    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        QPushButton* b = m_buttons[i];
-        focusLost = focusLost || (b->hasFocus() && !enabled[i]);
-        b->setEnabled(enabled[i]);
-        if (enabled[i] && !focusNext)
-            focusNext = b;
-    }
     // The next step of timing a drink is always where the keyboard is.
-    if (focusLost && focusNext)
-        focusNext->setFocus(Qt::OtherFocusReason);
-
-    const bool run = m_stopwatch.timerShouldRun();
-    if (run && !m_zaehler.isActive())
-        m_zaehler.start();
-    else if (!run && m_zaehler.isActive())
-        m_zaehler.stop();
+    enableButtons(this, m_buttons, enabled);
+    runWhile(m_zaehler, m_stopwatch.timerShouldRun());
 }
 
 } // namespace kelvarn

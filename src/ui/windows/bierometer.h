@@ -39,9 +39,6 @@ Q_SIGNALS:
     // Ok (records updated) or Abbrechen (records untouched): back to the board.
     void closed();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void clickOk();
     void showState();

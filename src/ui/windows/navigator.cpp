@@ -13,8 +13,6 @@
 
 namespace kelvarn {
 
-using Field = Scoreboard::Field;
-
 namespace {
 // A window the navigator has let go, kept until the event loop deletes it or, sooner, until the
 // navigator, its parent, ends.
@@ -30,8 +28,8 @@ private:
     std::unique_ptr<kit::GameWindow> m_window;
 };
 
-// Every move starts from the window the player sees. A click that arrives twice, or late on a
-// window that a move has just hidden, finds its window not shown and moves nothing.
+// Whether the window is up; the moves need not ask, since no request comes from a hidden window
+// (see kit/inputgate.h).
 bool isShown(const QWidget* window)
 {
     return window && window->isVisible();
@@ -55,29 +53,29 @@ Navigator::Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
 
 void Navigator::start()
 {
-    if (m_wilkommen || m_eigenschaften)
+    if (wilkommen() || eigenschaften())
         return;
     // The welcome window goes to the screen first and gets its controls while the window manager
     // maps it: nothing on it is needed for the mapping, and it is painted, whole, only once the
     // event loop runs.
-    m_wilkommen = load<Wilkommen>(m_scoreboard, Wilkommen::Controls::OnceShown);
-    Wilkommen* welcome = m_wilkommen.get();
+    owned<Wilkommen>() = load<Wilkommen>(m_scoreboard, Wilkommen::Controls::OnceShown);
+    Wilkommen* welcome = wilkommen();
     watchClose(welcome);
     connect(welcome, &Wilkommen::playerCountAccepted, this, &Navigator::acceptPlayerCount);
-    connect(welcome, &Wilkommen::rulesRequested, this, [this] { openRules(m_wilkommen.get()); });
+    openOver(welcome, &Wilkommen::rulesRequested, Order::HideFirst, &Regeln::okClicked,
+        std::function([this] { return load<Regeln>(); }));
     connect(welcome, &Wilkommen::endRequested, this, &Navigator::endRequested);
     showWindow(welcome);
     welcome->buildControls();
 
     // Loading the welcome window loads the statistics window, hidden, with the record's first texts.
-    m_eigenschaften = load<Eigenschaften>(m_scoreboard);
-    watchClose(m_eigenschaften.get());
-    connect(m_eigenschaften.get(), &Eigenschaften::okClicked, this, &Navigator::leaveStatistics);
+    owned<Eigenschaften>() = load<Eigenschaften>(m_scoreboard);
+    adopt(&Eigenschaften::okClicked);
 }
 
 void Navigator::prepareAhead()
 {
-    Wilkommen* welcome = m_wilkommen.get();
+    Wilkommen* welcome = wilkommen();
     if (!isShown(welcome))
         return;
     // A valid Ok comes only after the count is typed: the board is built at the first key or
@@ -101,7 +99,7 @@ void Navigator::prepareAhead()
 void Navigator::buildBoardAhead()
 {
     // Only while the count is still to be typed: after the Ok the board is there already.
-    if (m_spielfeld || m_boardAhead || !isShown(m_wilkommen.get()))
+    if (spielfeld() || m_boardAhead || !isShown(wilkommen()))
         return;
     // Not while a screen reader listens: every control of a window being built reports its name
     // to it, some thirty reports it works through one by one while the player types, and a key
@@ -109,9 +107,7 @@ void Navigator::buildBoardAhead()
     // The player who listens loses nothing: the board is built at the Ok, as it is announced.
     if (QAccessible::isActive())
         return;
-    Spielfeld::Timings timings;
-    timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
-    m_boardAhead = load<Spielfeld>(m_scoreboard, m_clock, m_random, timings, Spielfeld::Load::Later);
+    m_boardAhead = loadBoard();
     Spielfeld* board = m_boardAhead.get();
     // What its first showing would do before it can be painted: the style's polish of every
     // control, the native window, and the caches the first paint fills (the buttons' bevels, the
@@ -121,10 +117,10 @@ void Navigator::buildBoardAhead()
     board->grab();
 }
 
-std::array<kit::GameWindow*, 6> Navigator::windows() const
+std::array<kit::GameWindow*, Navigator::windowCount> Navigator::windows() const
 {
-    return { m_wilkommen.get(), m_spielfeld.get(), m_eigenschaften.get(), m_bierometer.get(), m_strafe.get(),
-        m_regeln.get() };
+    return std::apply([](const auto&... owned) { return std::array<kit::GameWindow*, windowCount> { owned.get()... }; },
+        m_windows);
 }
 
 kit::GameWindow* Navigator::visibleWindow() const
@@ -147,110 +143,101 @@ void Navigator::watchClose(kit::GameWindow* window)
     connect(window, &kit::GameWindow::closeRequested, this, &Navigator::endRequested);
 }
 
+Navigator::Owned<Spielfeld> Navigator::loadBoard()
+{
+    Spielfeld::Timings timings;
+    timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
+    return load<Spielfeld>(m_scoreboard, m_clock, m_random, timings, Spielfeld::Load::Later);
+}
+
 void Navigator::acceptPlayerCount()
 {
     // The board's first showing loads it, and loading it starts the one game of this run with
     // the count just written; a board built ahead is only loaded now.
-    if (m_spielfeld || !isShown(m_wilkommen.get()))
+    if (spielfeld())
         return;
     if (m_boardAhead) {
-        m_spielfeld = std::move(m_boardAhead);
+        owned<Spielfeld>() = std::move(m_boardAhead);
     } else {
-        Spielfeld::Timings timings;
-        timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
-        m_spielfeld = load<Spielfeld>(m_scoreboard, m_clock, m_random, timings, Spielfeld::Load::Later);
+        owned<Spielfeld>() = loadBoard();
     }
-    Spielfeld* board = m_spielfeld.get();
+    Spielfeld* board = spielfeld();
     board->load();
     watchClose(board);
-    connect(board, &Spielfeld::rulesRequested, this, [this] { openRules(m_spielfeld.get()); });
-    connect(board, &Spielfeld::standingsRequested, this, &Navigator::openStatistics);
-    connect(board, &Spielfeld::drinkToBeTimed, this, &Navigator::openDrinkTimer);
-    connect(board, &Spielfeld::penaltyDue, this, &Navigator::openPenalty);
+    const auto drinkTimer = [this] {
+        Bierometer::Timings timings;
+        timings.intervalMs = m_timings.drinkIntervalMs.value_or(timings.intervalMs);
+        return load<Bierometer>(m_scoreboard, m_clock, timings);
+    };
+    openOver(board, &Spielfeld::rulesRequested, Order::HideFirst, &Regeln::okClicked,
+        std::function([this] { return load<Regeln>(); }));
+    openOver(board, &Spielfeld::standingsRequested, Order::HideFirst, &Eigenschaften::okClicked, {});
+    openOver(board, &Spielfeld::drinkToBeTimed, Order::ShowFirst, &Bierometer::closed, std::function(drinkTimer),
+        [board] { board->enableAusgefuehrt(); });
+    openOver(board, &Spielfeld::penaltyDue, Order::ShowFirst, &Strafe::okClicked,
+        std::function([this] { return load<Strafe>(m_scoreboard); }));
     connect(board, &Spielfeld::endRequested, this, &Navigator::endRequested);
     showWindow(board);
-    m_wilkommen.reset();
+    owned<Wilkommen>().reset();
 }
 
-void Navigator::openRules(kit::GameWindow* from)
+template<typename From, typename Window>
+void Navigator::openOver(From* from, void (From::*request)(), Order order, void (Window::*left)(),
+    std::function<Owned<Window>()> make, std::function<void()> then)
 {
-    if (m_regeln || !isShown(from))
-        return;
-    from->hide();
-    m_regeln = load<Regeln>();
-    watchClose(m_regeln.get());
-    connect(m_regeln.get(), &Regeln::okClicked, this, &Navigator::leaveRules);
-    showWindow(m_regeln.get());
+    connect(from, request, this, [this, from, order, left, make = std::move(make), then = std::move(then)] {
+        open(from, order, left, make, then);
+    });
 }
 
-void Navigator::leaveRules()
+template<typename Window>
+void Navigator::open(kit::GameWindow* from, Order order, void (Window::*left)(),
+    const std::function<Owned<Window>()>& make, const std::function<void()>& then)
 {
-    if (!isShown(m_regeln.get()))
+    Owned<Window>& slot = owned<Window>();
+    // A window loaded for its opening is there only while it is open.
+    if ((make && slot) || (!make && !slot))
         return;
-    // The rules were opened from the board once the game runs, from the welcome window before.
-    kit::GameWindow* back = m_scoreboard.number(Field::onLine) == 1 ? static_cast<kit::GameWindow*>(m_spielfeld.get())
-                                                                      : static_cast<kit::GameWindow*>(m_wilkommen.get());
-    if (!back)
-        return;
-    showWindow(back);
-    m_regeln.reset();
+    if (order == Order::HideFirst)
+        from->hide();
+    if (!slot) {
+        slot = make();
+        adopt(left);
+    }
+    m_returns.insert(slot.get(), Return { from, then, bool(make) });
+    showWindow(slot.get());
+    if (order == Order::ShowFirst)
+        from->hide();
 }
 
-void Navigator::openStatistics()
+template<typename Window>
+void Navigator::adopt(void (Window::*left)())
 {
-    if (!isShown(m_spielfeld.get()))
-        return;
-    m_spielfeld->hide();
-    showWindow(m_eigenschaften.get());
+    Window* window = this->window<Window>();
+    watchClose(window);
+    connect(window, left, this, &Navigator::leave<Window>);
 }
 
-void Navigator::leaveStatistics()
+template<typename Window>
+void Navigator::leave()
 {
-    if (!isShown(m_eigenschaften.get()) || !m_spielfeld)
+    Owned<Window>& slot = owned<Window>();
+    Window* window = slot.get();
+    const auto found = m_returns.constFind(window);
+    if (found == m_returns.cend() || !found->to)
         return;
-    m_eigenschaften->hide();
-    showWindow(m_spielfeld.get());
-}
-
-void Navigator::openDrinkTimer()
-{
-    if (m_bierometer || !isShown(m_spielfeld.get()))
-        return;
-    Bierometer::Timings timings;
-    timings.intervalMs = m_timings.drinkIntervalMs.value_or(timings.intervalMs);
-    m_bierometer = load<Bierometer>(m_scoreboard, m_clock, timings);
-    watchClose(m_bierometer.get());
-    connect(m_bierometer.get(), &Bierometer::closed, this, &Navigator::leaveDrinkTimer);
-    showWindow(m_bierometer.get());
-    m_spielfeld->hide();
-}
-
-void Navigator::leaveDrinkTimer()
-{
-    if (!isShown(m_bierometer.get()))
-        return;
-    showWindow(m_spielfeld.get());
-    m_spielfeld->enableAusgefuehrt();
-    m_bierometer.reset();
-}
-
-void Navigator::openPenalty()
-{
-    if (m_strafe || !isShown(m_spielfeld.get()))
-        return;
-    m_strafe = load<Strafe>(m_scoreboard);
-    watchClose(m_strafe.get());
-    connect(m_strafe.get(), &Strafe::okClicked, this, &Navigator::leavePenalty);
-    showWindow(m_strafe.get());
-    m_spielfeld->hide();
-}
-
-void Navigator::leavePenalty()
-{
-    if (!isShown(m_strafe.get()))
-        return;
-    showWindow(m_spielfeld.get());
-    m_strafe.reset();
+    const Return back = *found;
+    // A window kept for the run is hidden before the other is shown; one loaded for its opening
+    // is let go once the other is in front.
+    if (!back.letGo)
+        window->hide();
+    showWindow(back.to);
+    if (back.then)
+        back.then();
+    if (back.letGo) {
+        m_returns.remove(window);
+        slot.reset();
+    }
 }
 
 } // namespace kelvarn

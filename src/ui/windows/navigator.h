@@ -1,6 +1,6 @@
 #pragma once
 
-// The one owner of the game's six windows and the only code that creates, shows, hides and
+// The one owner of the game's windows and the only code that creates, shows, hides and
 // discards them. Windows only say what happened; the navigator makes the move, so that exactly
 // one window is visible at any time.
 
@@ -12,11 +12,15 @@
 #include "windows/strafe.h"
 #include "windows/wilkommen.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace kelvarn {
@@ -30,43 +34,7 @@ struct NavigatorTimings {
 
 class Navigator final : public QObject {
     Q_OBJECT
-public:
-    using Timings = NavigatorTimings;
-    Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {});
 
-    // Loads the welcome window (and with it the statistics window, hidden) and shows it.
-    void start();
-
-    // Once the welcome window's first complete frame is out, on the event loop's idle moments:
-    // loads the faces of the windows still to come; then, at the player's first key or click
-    // there, builds the board, hidden, so that the Ok only starts its game and shows it (not
-    // while a screen reader listens). The game itself starts at the Ok, as ever.
-    void prepareAhead();
-    // The board built ahead and not yet shown (null before it is built and once it is the board),
-    // and whether the faces are loaded ahead.
-    const Spielfeld* boardBuiltAhead() const { return m_boardAhead.get(); }
-    bool facesLoadedAhead() const { return m_facesLoaded; }
-
-    Scoreboard& scoreboard() { return m_scoreboard; }
-
-    // The windows as they exist now; a window that is not loaded is null.
-    Wilkommen* wilkommen() const { return m_wilkommen.get(); }
-    Spielfeld* spielfeld() const { return m_spielfeld.get(); }
-    Eigenschaften* eigenschaften() const { return m_eigenschaften.get(); }
-    Bierometer* bierometer() const { return m_bierometer.get(); }
-    Strafe* strafe() const { return m_strafe.get(); }
-    Regeln* regeln() const { return m_regeln.get(); }
-    // All six in the order above, those not loaded as null.
-    std::array<kit::GameWindow*, 6> windows() const;
-
-    // The window that is visible now (null only once the game has ended).
-    kit::GameWindow* visibleWindow() const;
-
-Q_SIGNALS:
-    // " x", "x" or a close request from outside: the game ends now.
-    void endRequested();
-
-private:
     // How the navigator holds every window. Letting one go (a move discarding it, or the end of
     // the navigator) hides it at once and deletes it once control is back in the event loop: a
     // move discards a window from inside that window's own handler (the click on its Ok is still
@@ -89,25 +57,107 @@ private:
     };
     template<typename Window>
     using Owned = std::unique_ptr<Window, LetGo>;
+    template<typename Windows>
+    struct OwnedEach;
+    template<typename... Windows>
+    struct OwnedEach<std::tuple<Windows...>> {
+        using type = std::tuple<Owned<Windows>...>;
+    };
+
+public:
+    // The game's windows, one of each, in the order windows() lists them. A seventh window is one
+    // more type here, and one move that opens it (see openOver).
+    using Windows = std::tuple<Wilkommen, Spielfeld, Eigenschaften, Bierometer, Strafe, Regeln>;
+    static constexpr std::size_t windowCount = std::tuple_size_v<Windows>;
+
+    using Timings = NavigatorTimings;
+    Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {});
+
+    // Loads the welcome window (and with it the statistics window, hidden) and shows it.
+    void start();
+
+    // Once the welcome window's first complete frame is out, on the event loop's idle moments:
+    // loads the faces of the windows still to come; then, at the player's first key or click
+    // there, builds the board, hidden, so that the Ok only starts its game and shows it (not
+    // while a screen reader listens). The game itself starts at the Ok, as ever.
+    void prepareAhead();
+    // The board built ahead and not yet shown (null before it is built and once it is the board),
+    // and whether the faces are loaded ahead.
+    const Spielfeld* boardBuiltAhead() const { return m_boardAhead.get(); }
+    bool facesLoadedAhead() const { return m_facesLoaded; }
+
+    Scoreboard& scoreboard() { return m_scoreboard; }
+
+    // The windows as they exist now; a window that is not loaded is null.
+    template<typename Window>
+    Window* window() const
+    {
+        return std::get<Owned<Window>>(m_windows).get();
+    }
+    Wilkommen* wilkommen() const { return window<Wilkommen>(); }
+    Spielfeld* spielfeld() const { return window<Spielfeld>(); }
+    Eigenschaften* eigenschaften() const { return window<Eigenschaften>(); }
+    Bierometer* bierometer() const { return window<Bierometer>(); }
+    Strafe* strafe() const { return window<Strafe>(); }
+    Regeln* regeln() const { return window<Regeln>(); }
+    // All of them in the order of Windows, those not loaded as null.
+    std::array<kit::GameWindow*, windowCount> windows() const;
+
+    // The window that is visible now (null only once the game has ended).
+    kit::GameWindow* visibleWindow() const;
+
+Q_SIGNALS:
+    // " x", "x" or a close request from outside: the game ends now.
+    void endRequested();
+
+private:
+    template<typename Window>
+    Owned<Window>& owned()
+    {
+        return std::get<Owned<Window>>(m_windows);
+    }
     template<typename Window, typename... Args>
     Owned<Window> load(Args&&... args)
     {
         return Owned<Window>(new Window(std::forward<Args>(args)...), LetGo(this));
     }
 
+    // Which of the two steps of opening a window over another comes first.
+    enum class Order {
+        // The corner labels' moves: the window the player leaves is hidden, then the new one shown.
+        HideFirst,
+        // The board's own handlers (Messen, the turn that brings the penalty) show the new window
+        // and then hide the board, whose handler goes on running hidden.
+        ShowFirst,
+    };
+    // Where a window opened over another goes back to, and what the return does besides.
+    struct Return {
+        QPointer<kit::GameWindow> to;
+        std::function<void()> then;
+        bool letGo = false; // loaded for this opening
+    };
+
+    // The one move out of a window to another and back: `request` of `from` opens the Window
+    // over it, in `order`; the Window's `left` shows `from` again, runs `then`, and hides the
+    // Window, or lets it go if `make` loaded it for this opening. `make` is left empty for a
+    // window kept for the run.
+    template<typename From, typename Window>
+    void openOver(From* from, void (From::*request)(), Order order, void (Window::*left)(),
+        std::function<Owned<Window>()> make, std::function<void()> then = {});
+    template<typename Window>
+    void open(kit::GameWindow* from, Order order, void (Window::*left)(), const std::function<Owned<Window>()>& make,
+        const std::function<void()>& then);
+    template<typename Window>
+    void leave();
+    template<typename Window>
+    void adopt(void (Window::*left)());
+
+    // The board, its load handler not run yet.
+    Owned<Spielfeld> loadBoard();
     void buildBoardAhead();
     void showWindow(kit::GameWindow* window);
     void watchClose(kit::GameWindow* window);
-
     void acceptPlayerCount();
-    void openRules(kit::GameWindow* from);
-    void leaveRules();
-    void openStatistics();
-    void leaveStatistics();
-    void openDrinkTimer();
-    void leaveDrinkTimer();
-    void openPenalty();
-    void leavePenalty();
 
     Scoreboard& m_scoreboard;
     Clock& m_clock;
@@ -116,14 +166,10 @@ private:
 
     // The board and the statistics live for the run; the others are loaded anew each time they
     // are shown and let go when they are left.
-    Owned<Wilkommen> m_wilkommen;
-    Owned<Spielfeld> m_spielfeld;
-    Owned<Eigenschaften> m_eigenschaften;
-    Owned<Bierometer> m_bierometer;
-    Owned<Strafe> m_strafe;
-    Owned<Regeln> m_regeln;
-    // Not a window of the game yet: built, hidden, its load handler not run; it becomes
-    // m_spielfeld at the valid Ok.
+    OwnedEach<Windows>::type m_windows;
+    QHash<const kit::GameWindow*, Return> m_returns;
+    // Not a window of the game yet: built, hidden, its load handler not run; it becomes the
+    // board at the valid Ok.
     Owned<Spielfeld> m_boardAhead;
     bool m_facesLoaded = false;
     bool m_countTyped = false;

@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
 #include "windows/regelnnames.h"
 
 #include <QPushButton>
@@ -35,7 +36,7 @@ constexpr Control form[] = {
     { .name = names::Image3, .kind = Kind::Picture, .left = 80, .top = 120, .width = 49, .height = 49,
         .picture = one, .accessibleName = u"Würfel: 1" },
     { .name = names::Label2, .kind = Kind::Label, .left = 224, .top = 136, .width = 153, .height = 17,
-        .text = u"0.1l Bier selber trinken", .font = small },
+        .text = u"0.1l Bier selber trinken", .font = fonts::small },
     { .name = names::Image21, .kind = Kind::Picture, .left = 352, .top = 120, .width = 59, .height = 53,
         .lettering = u"Bier", .picture = Picture::SymbolBier },
 
@@ -46,7 +47,7 @@ constexpr Control form[] = {
     { .name = names::Image6, .kind = Kind::Picture, .left = 144, .top = 184, .width = 49, .height = 49,
         .picture = one, .accessibleName = u"Würfel: 1" },
     { .name = names::Label1, .kind = Kind::Label, .left = 224, .top = 200, .width = 153, .height = 17,
-        .text = u"Eine runde Kurzen", .font = small },
+        .text = u"Eine runde Kurzen", .font = fonts::small },
     { .name = names::Image27, .kind = Kind::Picture, .left = 352, .top = 184, .width = 59, .height = 53,
         .lettering = u"Kurzen", .picture = Picture::SymbolKurzen },
 
@@ -55,7 +56,7 @@ constexpr Control form[] = {
     { .name = names::Image8, .kind = Kind::Picture, .left = 80, .top = 248, .width = 49, .height = 49,
         .picture = six, .accessibleName = u"Würfel: 6" },
     { .name = names::Label3, .kind = Kind::Label, .left = 224, .top = 256, .width = 105, .height = 33,
-        .text = u"Nächster muss 0.1l Bier trinken", .font = small },
+        .text = u"Nächster muss 0.1l Bier trinken", .font = fonts::small },
     { .name = names::Image22, .kind = Kind::Picture, .left = 352, .top = 248, .width = 59, .height = 53,
         .lettering = u"Bier", .picture = Picture::SymbolBier },
 
@@ -66,7 +67,7 @@ constexpr Control form[] = {
     { .name = names::Image11, .kind = Kind::Picture, .left = 144, .top = 312, .width = 49, .height = 49,
         .picture = six, .accessibleName = u"Würfel: 6" },
     { .name = names::Label4, .kind = Kind::Label, .left = 224, .top = 320, .width = 113, .height = 33,
-        .text = u"Nachster muss 0.2l Bier trinken", .font = small },
+        .text = u"Nachster muss 0.2l Bier trinken", .font = fonts::small },
     { .name = names::Image23, .kind = Kind::Picture, .left = 352, .top = 312, .width = 59, .height = 53,
         .lettering = u"Bier", .picture = Picture::SymbolBier },
 
@@ -77,7 +78,7 @@ constexpr Control form[] = {
     { .name = names::Image17, .kind = Kind::Picture, .left = 144, .top = 376, .width = 49, .height = 49,
         .picture = four, .accessibleName = u"Würfel: 4" },
     { .name = names::Label5, .kind = Kind::Label, .left = 224, .top = 376, .width = 121, .height = 57,
-        .text = u" Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken", .font = small },
+        .text = u" Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken", .font = fonts::small },
     { .name = names::Image24, .kind = Kind::Picture, .left = 352, .top = 376, .width = 59, .height = 53,
         .lettering = u"Gerechtigkeitswurf", .picture = Picture::SymbolGerecht },
 
@@ -88,7 +89,7 @@ constexpr Control form[] = {
     { .name = names::Image14, .kind = Kind::Picture, .left = 144, .top = 440, .width = 49, .height = 49,
         .picture = three, .accessibleName = u"Würfel: 3" },
     { .name = names::Label6, .kind = Kind::Label, .left = 224, .top = 456, .width = 145, .height = 17,
-        .text = u"Richtungswechsel", .font = small },
+        .text = u"Richtungswechsel", .font = fonts::small },
     { .name = names::Image25, .kind = Kind::Picture, .left = 352, .top = 440, .width = 59, .height = 53,
         .lettering = u"Richtungswechsel", .picture = Picture::SymbolRichtungswechsel },
 
@@ -99,7 +100,7 @@ constexpr Control form[] = {
     { .name = names::Image20, .kind = Kind::Picture, .left = 144, .top = 504, .width = 49, .height = 49,
         .picture = two, .accessibleName = u"Würfel: 2" },
     { .name = names::Label7, .kind = Kind::Label, .left = 224, .top = 512, .width = 129, .height = 41,
-        .text = u"Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe", .font = small },
+        .text = u"Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe", .font = fonts::small },
     { .name = names::Image26, .kind = Kind::Picture, .left = 352, .top = 504, .width = 59, .height = 53,
         .lettering = u"Pasch", .picture = Picture::SymbolPasch },
 
@@ -114,7 +115,7 @@ constexpr Control form[] = {
     { .name = names::Line9, .kind = Kind::Line, .left = 16, .top = 584, .right = 416, .bottom = 584 },
 
     { .name = names::Label8, .kind = Kind::Label, .left = 16, .top = 565, .width = 401, .height = 17,
-        .text = u"Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden", .font = small,
+        .text = u"Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden", .font = fonts::small,
         .centred = true },
     { .name = names::Command1, .kind = Kind::PictureButton, .left = 160, .top = 608, .width = 121, .height = 41,
         .lettering = u"Ok", .picture = Picture::SchriftzugOk },
@@ -126,19 +127,13 @@ Regeln::Regeln()
     : GameWindow(QStringLiteral("Regeln"), QStringLiteral("Form1"), QSize(429, 658))
 {
     buildForm(this, form);
-    m_ok = control<QPushButton>(this, names::Command1);
-    setFocusProxy(m_ok);
+    auto* ok = control<QPushButton>(this, names::Command1);
+    setFocusProxy(ok);
     setAccessibleName(QStringLiteral("Regeln"));
     // What a screen reader says when the window appears: its heading and what the page holds.
     setAccessibleDescription(QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
                                             "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück."));
-    connect(m_ok, &QPushButton::clicked, this, &Regeln::okClicked);
-}
-
-void Regeln::showEvent(QShowEvent* event)
-{
-    GameWindow::showEvent(event);
-    m_ok->setFocus(Qt::OtherFocusReason);
+    connect(ok, &QPushButton::clicked, this, whileShown(this, [this] { Q_EMIT okClicked(); }));
 }
 
 } // namespace kelvarn

@@ -4,8 +4,6 @@
 
 #include "kit/gamewindow.h"
 
-class QPushButton;
-
 namespace kelvarn {
 
 class Regeln final : public kit::GameWindow {
@@ -16,11 +14,6 @@ public:
 Q_SIGNALS:
     void okClicked();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QPushButton* m_ok = nullptr;
 };
 
 } // namespace kelvarn

@@ -2,12 +2,13 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
+#include "kit/sync.h"
 #include "windows/spielfeldnames.h"
 
 #include <QEvent>
 #include <QPushButton>
 
-#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -20,30 +21,28 @@ namespace {
 
 using names = SpielfeldNames;
 
-constexpr Font messageFont { Face::Blackletter, 14.25, true };
-
 // Back to front; the buttons come last, in their keyboard order.
 constexpr Control form[] = {
     // The store of die pictures lies below the window and is never shown: the slots take their
-    // faces from it.
+    // faces from it, each face's picture the one its pips have.
     { .name = names::Wuerfel1, .kind = Kind::Picture, .left = 120, .top = 576, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild1, .visible = false },
+        .picture = dieFace(1), .visible = false },
     { .name = names::Wuerfel2, .kind = Kind::Picture, .left = 208, .top = 664, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild2, .visible = false },
+        .picture = dieFace(2), .visible = false },
     { .name = names::Wuerfel3, .kind = Kind::Picture, .left = 296, .top = 576, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild3, .visible = false },
+        .picture = dieFace(3), .visible = false },
     { .name = names::Wuerfel4, .kind = Kind::Picture, .left = 384, .top = 664, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild4, .visible = false },
+        .picture = dieFace(4), .visible = false },
     { .name = names::Wuerfel5, .kind = Kind::Picture, .left = 472, .top = 576, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild5, .visible = false },
+        .picture = dieFace(5), .visible = false },
     { .name = names::Wuerfel6, .kind = Kind::Picture, .left = 568, .top = 664, .width = 99, .height = 96,
-        .picture = Picture::Wuerfelbild6, .visible = false },
+        .picture = dieFace(6), .visible = false },
     { .name = names::WuerfelNix, .kind = Kind::Picture, .left = 32, .top = 664, .width = 99, .height = 96,
-        .picture = Picture::WuerfelbildLeer, .visible = false },
+        .picture = dieFace(0), .visible = false },
 
     { .name = names::Shape1, .kind = Kind::Outline, .left = 16, .top = 232, .width = 353, .height = 121 },
     { .name = names::Aktion, .kind = Kind::OpaqueLabel, .left = 24, .top = 240, .width = 217, .height = 105,
-        .text = u"???", .font = messageFont, .notice = true },
+        .text = u"???", .font = fonts::message, .notice = true },
     { .name = names::Gerecht, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
         .lettering = u"Gerechtigkeitswurf", .picture = Picture::SymbolGerecht, .visible = false },
     { .name = names::Pasch, .kind = Kind::Picture, .left = 256, .top = 248, .width = 99, .height = 95,
@@ -59,11 +58,11 @@ constexpr Control form[] = {
     // free on every desktop, the statistics; Ctrl+Q, the desktop's key to quit a program, the
     // end (not Escape, which means "cancel" and would end an evening by accident).
     { .name = names::Label3, .kind = Kind::ClickLabel, .left = 0, .top = 0, .width = 17, .height = 17,
-        .text = u" ?", .font = corner, .accessibleName = u"Regeln", .key = u"F1" },
+        .text = u" ?", .font = fonts::corner, .accessibleName = u"Regeln", .key = u"F1" },
     { .name = names::Label2, .kind = Kind::ClickLabel, .left = 368, .top = 0, .width = 25, .height = 17,
-        .text = u" x", .font = corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
+        .text = u" x", .font = fonts::corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
     { .name = names::Label1, .kind = Kind::ClickLabel, .left = 368, .top = 517, .width = 17, .height = 17,
-        .text = u">>", .font = corner, .accessibleName = u"Statistik", .key = u"F2" },
+        .text = u">>", .font = fonts::corner, .accessibleName = u"Statistik", .key = u"F2" },
 
     { .name = names::Frame1, .kind = Kind::Panel, .left = 16, .top = 104, .width = 353, .height = 121 },
     { .name = names::Wuerfel_1, .kind = Kind::Picture, .left = 32, .top = 120, .width = 99, .height = 96,
@@ -126,22 +125,18 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
         connect(&timer, &QTimer::timeout, this, [this, die] { m_board.tickWurf(die); });
     }
 
-    // A click that reaches the board after it was hidden (queued before, or pressed by assistive
-    // technology) moves nothing; a button clicked while disabled neither.
-    connect(wurf, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_board.cmdWURFEnabled())
+    // A button clicked while disabled (by a screen reader's press) moves nothing.
+    connect(wurf, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_board.cmdWURFEnabled())
             m_board.clickWurf();
-    });
-    connect(ausgefuehrt, &QPushButton::clicked, this, [this] {
-        if (isVisible() && m_board.ausgefuehrtEnabled())
+    }));
+    connect(ausgefuehrt, &QPushButton::clicked, this, whileShown(this, [this] {
+        if (m_board.ausgefuehrtEnabled())
             m_board.clickAusgefuehrt();
-    });
-    connect(messen, &QPushButton::clicked, this, &Spielfeld::clickMessen);
+    }));
+    connect(messen, &QPushButton::clicked, this, whileShown(this, [this] { clickMessen(); }));
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Spielfeld::clickStandings);
-    connect(control<TextLabel>(this, names::Label3), &TextLabel::clicked, this, [this] {
-        if (isVisible())
-            Q_EMIT rulesRequested();
-    });
+    connect(control<TextLabel>(this, names::Label3), &TextLabel::clicked, this, &Spielfeld::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Spielfeld::endRequested);
     connect(&m_board, &Board::changed, this, &Spielfeld::showState);
     connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
@@ -168,14 +163,9 @@ void Spielfeld::showEvent(QShowEvent* event)
 {
     // A board built ahead starts its game at its first showing at the latest.
     load();
+    // Back on the board, the keys work where the turn goes on: its first control is the first of
+    // its buttons enabled.
     GameWindow::showEvent(event);
-    // Back on the board, the keys work where the turn goes on.
-    for (QPushButton* button : m_buttons) {
-        if (button->isEnabled()) {
-            button->setFocus(Qt::OtherFocusReason);
-            break;
-        }
-    }
     // The message is said again once the board is back in front, after the window and the
     // focus, which a screen reader says first: a message changed while the board was hidden
     // (the turn a penalty interrupted) is heard too.
@@ -191,7 +181,7 @@ void Spielfeld::changeEvent(QEvent* event)
 
 void Spielfeld::clickMessen()
 {
-    if (!isVisible() || !m_board.messenEnabled())
+    if (!m_board.messenEnabled())
         return;
     // The drink timer shows and the board hides before Messen is disabled.
     Q_EMIT drinkToBeTimed();
@@ -200,8 +190,6 @@ void Spielfeld::clickMessen()
 
 void Spielfeld::clickStandings()
 {
-    if (!isVisible())
-        return;
     m_board.clickStandings();
     Q_EMIT standingsRequested();
 }
@@ -223,36 +211,16 @@ void Spielfeld::showState()
     for (int i = 0; i < 5; ++i)
         m_icons[i]->setVisible(m_board.visibleIcon() == RuleIcon(i));
 
-    const auto& buttons = m_buttons;
+    // The keyboard stays on the one button that moves the turn on.
     const bool enabled[] = { m_board.cmdWURFEnabled(), m_board.ausgefuehrtEnabled(), m_board.messenEnabled() };
-    for (int i = 0; i < 3; ++i)
-        buttons[i]->setEnabled(enabled[i]);
-    // The keyboard stays on the one button that moves the turn on. Set while the board is hidden
-    // or inactive, the focus waits there for the board to be shown again.
-    QWidget* focused = focusWidget();
-    const bool focusUsable = std::any_of(std::begin(buttons), std::end(buttons),
-        [focused](const QPushButton* b) { return b == focused && b->isEnabled(); });
-    if (!focusUsable) {
-        for (int i = 0; i < 3; ++i) {
-            if (enabled[i]) {
-                buttons[i]->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
-    }
+    enableButtons(this, m_buttons, enabled);
     // After the focus has moved, so that a screen reader says the button first and the news last,
     // wherever the focus went; a message changed on the hidden board waits for its showing.
     if (news && isVisible())
         m_aktion->announce();
 
-    for (int die = 1; die <= 3; ++die) {
-        QTimer& timer = m_wurf[die - 1];
-        const bool running = m_board.dieTimerRunning(die);
-        if (running && !timer.isActive())
-            timer.start();
-        else if (!running && timer.isActive())
-            timer.stop();
-    }
+    for (int die = 1; die <= 3; ++die)
+        runWhile(m_wurf[die - 1], m_board.dieTimerRunning(die));
 }
 
 } // namespace kelvarn

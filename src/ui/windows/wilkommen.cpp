@@ -2,6 +2,8 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
+#include "kit/inputgate.h"
+#include "kit/sync.h"
 #include "welcome/playercount.h"
 #include "windows/wilkommennames.h"
 
@@ -17,8 +19,6 @@ using namespace kit;
 namespace {
 
 using names = WilkommenNames;
-
-constexpr Font entryFont { Face::Blackletter, 12, true };
 
 // Back to front.
 constexpr Control form[] = {
@@ -43,15 +43,15 @@ constexpr Control form[] = {
         .lettering = u"Anzahl Spieler:", .picture = Picture::SchriftzugAnzahlSpieler,
         .readAs = PictureView::ReadAs::Text, .labelFor = names::AnzSpieler },
     { .name = names::fehler, .kind = Kind::Label, .left = 184, .top = 216, .width = 97, .height = 17,
-        .text = u"Eingabe ungültig", .font = small, .visible = false, .notice = true },
+        .text = u"Eingabe ungültig", .font = fonts::small, .visible = false, .notice = true },
     // F1 is the desktop's help key; Ctrl+Q the desktop's key to quit a program, which no player
     // hits by accident (Escape would: it means "cancel" everywhere).
     { .name = names::Label1, .kind = Kind::ClickLabel, .left = 0, .top = 0, .width = 17, .height = 17,
-        .text = u" ?", .font = corner, .accessibleName = u"Regeln", .key = u"F1" },
+        .text = u" ?", .font = fonts::corner, .accessibleName = u"Regeln", .key = u"F1" },
     { .name = names::Label2, .kind = Kind::ClickLabel, .left = 312, .top = 0, .width = 25, .height = 17,
-        .text = u"x", .font = corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
+        .text = u"x", .font = fonts::corner, .accessibleName = u"Beenden", .key = u"Ctrl+Q" },
     { .name = names::AnzSpieler, .kind = Kind::TextBox, .left = 232, .top = 184, .width = 25, .height = 25,
-        .text = u"0", .font = entryFont, .accessibleName = u"Anzahl Spieler:" },
+        .text = u"0", .font = fonts::text, .accessibleName = u"Anzahl Spieler:" },
     { .name = names::Ok, .kind = Kind::PictureButton, .left = 104, .top = 232, .width = 129, .height = 41,
         .lettering = u"Ok", .picture = Picture::SchriftzugOk },
 };
@@ -80,26 +80,17 @@ void Wilkommen::buildControls()
     m_ok = control<QPushButton>(this, names::Ok);
     setTabOrder(m_entry, m_ok);
     setFocusProxy(m_entry);
-    connect(m_ok, &QPushButton::clicked, this, &Wilkommen::clickOk);
+    // A late Ok while the rules are read must not start a game behind them.
+    connect(m_ok, &QPushButton::clicked, this, whileShown(this, [this] { clickOk(); }));
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Wilkommen::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Wilkommen::endRequested);
+    // Built after the showing gave the focus to no control.
     if (isVisible())
-        m_entry->setFocus(Qt::OtherFocusReason);
-}
-
-void Wilkommen::showEvent(QShowEvent* event)
-{
-    GameWindow::showEvent(event);
-    if (m_entry)
-        m_entry->setFocus(Qt::OtherFocusReason);
+        focusFirstControl(this);
 }
 
 void Wilkommen::clickOk()
 {
-    // Only on the welcome window the player sees: a late click while the rules are read must not
-    // start a game behind them.
-    if (!isVisible())
-        return;
     if (!enterPlayerCount(m_scoreboard, m_entry->text())) {
         // A screen reader says the notice as it appears, and again at every rejected entry.
         if (m_fehler->isHidden())

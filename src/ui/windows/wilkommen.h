@@ -2,6 +2,7 @@
 
 // The window the game starts on: it asks for the number of players.
 
+#include "core/testaccess.h"
 #include "kit/gamewindow.h"
 #include "scoreboard/scoreboard.h"
 
@@ -26,19 +27,18 @@ public:
     // shows the window first and builds them while the window manager maps it.
     void buildControls();
 
-    // The Ok click: accepts a count of 1 to 20 into the scoreboard, or shows "Eingabe ungültig".
-    void clickOk();
-
 Q_SIGNALS:
     // A count was accepted and written: the board is to be shown and this window discarded.
     void playerCountAccepted();
     void rulesRequested();
     void endRequested();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
+    friend struct kelvarn::TestAccess;
+
+    // The Ok click: accepts a count of 1 to 20 into the scoreboard, or shows "Eingabe ungültig".
+    void clickOk();
+
     Scoreboard& m_scoreboard;
     // Found once: the count's box, the error beside it, and Ok.
     kit::TextBox* m_entry = nullptr;

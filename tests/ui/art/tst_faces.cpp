@@ -6,6 +6,7 @@
 #include "art/fonts.h"
 #include "art/pictures.h"
 #include "board/rules.h"
+#include "support/allwindows.h"
 #include "support/gamefixture.h"
 
 #include <QRawFont>
@@ -59,8 +60,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<GameFixture> m_game;
+    std::unique_ptr<AllWindows> m_all;
     QList<QWidget*> m_windows;
-    QList<QWidget*> m_owned;
 };
 
 void TestFaces::initTestCase()
@@ -68,9 +69,8 @@ void TestFaces::initTestCase()
     QVERIFY(art::registerFonts());
     m_game = std::make_unique<GameFixture>();
     QVERIFY(m_game->enterPlayers(QStringLiteral("20")));
-    m_owned << new Wilkommen(m_game->scoreboard) << new Regeln() << new Bierometer(m_game->scoreboard, m_game->clock)
-            << new Strafe(m_game->scoreboard);
-    m_windows << m_owned << m_game->navigator.eigenschaften() << m_game->board();
+    m_all = std::make_unique<AllWindows>(*m_game);
+    m_windows = m_all->list();
 }
 
 void TestFaces::windowTexts_data()
@@ -194,7 +194,7 @@ void TestFaces::textBoxFallbacks()
 
 void TestFaces::cleanupTestCase()
 {
-    qDeleteAll(m_owned);
+    m_all.reset();
     m_game.reset();
 }
 

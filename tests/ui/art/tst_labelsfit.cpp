@@ -8,6 +8,7 @@
 #include "windows/spielfeldnames.h"
 #include "windows/bierometernames.h"
 #include "windows/eigenschaftennames.h"
+#include "support/allwindows.h"
 #include "support/gamefixture.h"
 #include "windows/strafenames.h"
 
@@ -100,6 +101,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<GameFixture> m_game;
+    std::unique_ptr<AllWindows> m_all;
     QList<QWidget*> m_windows;
 };
 
@@ -109,8 +111,8 @@ void TestLabelsFit::initTestCase()
     m_game = std::make_unique<GameFixture>();
     QVERIFY(m_game->enterPlayers(QStringLiteral("20")));
     // Every window of the game, each as it is built; the error label is checked though hidden.
-    m_windows << new Wilkommen(m_game->scoreboard) << m_game->navigator.eigenschaften() << new Regeln()
-              << m_game->board() << new Bierometer(m_game->scoreboard, m_game->clock) << new Strafe(m_game->scoreboard);
+    m_all = std::make_unique<AllWindows>(*m_game);
+    m_windows = m_all->list();
 }
 
 void TestLabelsFit::everyLabelFits_data()
@@ -186,10 +188,7 @@ void TestLabelsFit::recordsAndNamesFit()
     QFETCH(QString, window);
     QFETCH(QString, label);
     QFETCH(QString, text);
-    QWidget* found = nullptr;
-    for (QWidget* w : m_windows)
-        if (w->objectName() == window)
-            found = w;
+    QWidget* found = m_all->named(window);
     QVERIFY(found);
     const auto* control = found->findChild<kit::TextLabel*>(label);
     QVERIFY(control);

@@ -445,6 +445,7 @@ void TestPictures::dieFaceNumbers()
     QCOMPARE(dieFace(1), Picture::Wuerfelbild1);
     QCOMPARE(dieFace(4), Picture::Wuerfelbild4);
     QCOMPARE(dieFace(6), Picture::Wuerfelbild6);
+    QCOMPARE(dieFace(0), Picture::WuerfelbildLeer);
     for (int pips = 1; pips <= 6; ++pips)
         QCOMPARE(qsizetype(blackBlobs(render(dieFace(pips))).size()), qsizetype(pips));
 }

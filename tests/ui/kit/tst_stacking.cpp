@@ -3,8 +3,10 @@
 // covers no word, a rule's icon lies over the empty end of its label's box.
 
 #include "art/fonts.h"
+#include "support/allwindows.h"
 #include "support/gamefixture.h"
 #include "support/lettering.h"
+#include "support/testaccess.h"
 #include "windows/wilkommennames.h"
 
 #include <QLineEdit>
@@ -25,6 +27,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<GameFixture> m_game;
+    std::unique_ptr<AllWindows> m_all;
     QList<QWidget*> m_windows;
     QWidget* m_welcome = nullptr;
 };
@@ -35,14 +38,14 @@ void TestStacking::initTestCase()
     m_game = std::make_unique<GameFixture>();
     QVERIFY(m_game->enterPlayers(QStringLiteral("20")));
     // A welcome window of its own, after a rejected entry, so that its error text is there too.
-    auto* welcome = new Wilkommen(m_game->scoreboard);
+    m_all = std::make_unique<AllWindows>(*m_game);
+    Wilkommen* welcome = m_all->get<Wilkommen>();
     welcome->show();
     GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
-    welcome->clickOk();
+    TestAccess::clickOk(*welcome);
     QVERIFY(GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
     m_welcome = welcome;
-    m_windows << welcome << new Regeln() << m_game->navigator.eigenschaften() << m_game->board()
-              << new Bierometer(m_game->scoreboard, m_game->clock) << new Strafe(m_game->scoreboard);
+    m_windows = m_all->list();
 }
 
 void TestStacking::noLetteringUnderWhatLiesInFront_data()

@@ -4,6 +4,7 @@
 #include "kit/controls.h"
 #include "art/fonts.h"
 #include "kit/warmup.h"
+#include "support/allwindows.h"
 #include "support/gamefixture.h"
 
 #include <QLineEdit>
@@ -19,14 +20,15 @@ private Q_SLOTS:
     void initTestCase();
     void everyFaceIsLoadedAhead_data();
     void everyFaceIsLoadedAhead();
+    void everyFaceLoadedIsUsed();
     void workWaitsForTheCompleteFrame();
     void facesLoadedStepwiseThenMore();
     void cleanupTestCase();
 
 private:
     std::unique_ptr<GameFixture> m_game;
+    std::unique_ptr<AllWindows> m_all;
     QList<QWidget*> m_windows;
-    QList<QWidget*> m_owned;
 };
 
 void TestWarmUp::initTestCase()
@@ -34,9 +36,8 @@ void TestWarmUp::initTestCase()
     QVERIFY(art::registerFonts());
     m_game = std::make_unique<GameFixture>();
     QVERIFY(m_game->enterPlayers(QStringLiteral("4")));
-    m_owned << new Wilkommen(m_game->scoreboard) << new Regeln() << new Bierometer(m_game->scoreboard, m_game->clock)
-            << new Strafe(m_game->scoreboard);
-    m_windows << m_owned << m_game->navigator.eigenschaften() << m_game->board();
+    m_all = std::make_unique<AllWindows>(*m_game);
+    m_windows = m_all->list();
 }
 
 void TestWarmUp::everyFaceIsLoadedAhead_data()
@@ -59,6 +60,21 @@ void TestWarmUp::everyFaceIsLoadedAhead()
     if (const auto* box = qobject_cast<const kit::TextBox*>(control); box && control->parentWidget())
         font = box->fontWithFallbacks().resolve(control->parentWidget()->font());
     QVERIFY2(loaded.contains(font), qPrintable(font.toString()));
+}
+
+// The other way round: no font of the table is loaded for nothing.
+void TestWarmUp::everyFaceLoadedIsUsed()
+{
+    QList<QFont> used;
+    for (const QWidget* window : std::as_const(m_windows)) {
+        used << window->font();
+        for (const QWidget* control : window->findChildren<QWidget*>()) {
+            const auto* box = qobject_cast<const kit::TextBox*>(control);
+            used << (box ? box->fontWithFallbacks().resolve(control->parentWidget()->font()) : control->font());
+        }
+    }
+    for (const QFont& font : kit::windowFonts())
+        QVERIFY2(used.contains(font), qPrintable(font.toString()));
 }
 
 // Counts a window's paints.
@@ -120,7 +136,7 @@ void TestWarmUp::facesLoadedStepwiseThenMore()
 
 void TestWarmUp::cleanupTestCase()
 {
-    qDeleteAll(m_owned);
+    m_all.reset();
     m_game.reset();
 }
 

@@ -228,6 +228,8 @@ private Q_SLOTS:
     void cornerKeysAreNamed();
     void cornerLabelsPressLikeAClick();
     void penaltyOkIsAButton();
+    void pressArrivingOnAHiddenWindow_data();
+    void pressArrivingOnAHiddenWindow();
     void drinkTimerTellsTheTime();
     void changesAreAnnounced();
     void noticesAreAnnounced();
@@ -744,6 +746,79 @@ void TestAccessibility::penaltyOkIsAButton()
     QSignalSpy left(static_cast<Strafe*>(stage.window), &Strafe::okClicked);
     press(ok);
     QCOMPARE(left.count(), 1);
+}
+
+// A screen reader's press on a push button is an animated click, whose click comes a moment
+// later. A move made meanwhile (here a corner label pressed) hides the window: the late click
+// then changes nothing, neither the game nor the window in front.
+void TestAccessibility::pressArrivingOnAHiddenWindow_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("corner");
+    QTest::addColumn<QString>("visible");
+    auto name = [](const char16_t* control) { return QString::fromUtf16(control); };
+    QTest::newRow("welcome: Ok") << "welcome" << name(WilkommenNames::Ok) << name(WilkommenNames::Label1) << "Regeln";
+    QTest::newRow("board: throw") << "board" << name(SpielfeldNames::cmdWURF) << name(SpielfeldNames::Label1)
+                                  << "Eigenschaften";
+    QTest::newRow("board: Ausgeführt") << "turn judged" << name(SpielfeldNames::Ausgefuehrt)
+                                       << name(SpielfeldNames::Label3) << "Regeln";
+    QTest::newRow("board: Messen") << "drink due" << name(SpielfeldNames::Messen) << name(SpielfeldNames::Label3)
+                                   << "Regeln";
+}
+
+void TestAccessibility::pressArrivingOnAHiddenWindow()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, button);
+    QFETCH(QString, corner);
+    QFETCH(QString, visible);
+    GameFixture game;
+    QWidget* window = game.navigator.wilkommen();
+    if (situation == u"welcome") {
+        GameFixture::control<QLineEdit>(window, WilkommenNames::AnzSpieler)->setText(QStringLiteral("4"));
+    } else {
+        QVERIFY(game.enterPlayers(QStringLiteral("4")));
+        window = game.board();
+        if (situation != u"board") {
+            // Turns until one asks for a drink (for "drink due") or is judged (timed if need be).
+            for (int turn = 0; turn < 500; ++turn) {
+                QVERIFY(game.throwDice());
+                if (game.board()->board().messenEnabled() && situation == u"drink due")
+                    break;
+                if (game.board()->board().messenEnabled())
+                    QVERIFY(game.timeDrink(3000));
+                if (situation == u"turn judged")
+                    break;
+                QVERIFY(GameFixture::clickButton(window, SpielfeldNames::Ausgefuehrt));
+            }
+        }
+    }
+    auto* pressed = GameFixture::control<QPushButton>(window, button);
+    QVERIFY(pressed);
+    QVERIFY(pressed->isEnabled());
+    const BoardState before = game.board() ? game.board()->board().state() : BoardState {};
+    const QString players = game.scoreboard.text(Field::AnzSpieler);
+
+    QSignalSpy clicked(pressed, &QPushButton::clicked);
+    press(QAccessible::queryAccessibleInterface(pressed));
+    QCOMPARE(clicked.count(), 0);
+    press(accessible(window, reinterpret_cast<const char16_t*>(corner.utf16())));
+    QVERIFY(!window->isVisible());
+    QTRY_COMPARE(clicked.count(), 1);
+
+    QCOMPARE(game.navigator.visibleWindow()->objectName(), visible);
+    QCOMPARE(game.visibleWindows(), 1);
+    QCOMPARE(game.scoreboard.text(Field::AnzSpieler), players);
+    if (situation == u"welcome") {
+        QVERIFY(!game.board());
+        return;
+    }
+    QVERIFY(pressed->isEnabled());
+    for (int die = 1; die <= 3; ++die)
+        QVERIFY(!game.board()->board().dieTimerRunning(die));
+    QVERIFY(!game.navigator.bierometer());
+    QVERIFY(game.board()->board().state() == before);
 }
 
 // The running time reads as it stands; once stopped, it goes with the buttons that take it on.

@@ -1,0 +1,124 @@
+#pragma once
+
+// One of each window of the game, for the tests that look at every window: the list follows the
+// navigator's own list of windows, so that a window added there is in each of those tests (and
+// the build asks here how to build it).
+
+#include "core/clock.h"
+#include "core/randomsource.h"
+#include "scoreboard/scoreboard.h"
+#include "support/gamefixture.h"
+#include "windows/navigator.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace kelvarn::test {
+
+class AllWindows {
+public:
+    // Each window built here, on the scoreboard; the board starts a game of its players.
+    AllWindows(Scoreboard& scoreboard, Clock& clock, RandomSource& random)
+        : AllWindows(scoreboard, clock, random, nullptr)
+    {
+    }
+    // The windows the game's navigator has (once the game runs: the board and the statistics,
+    // which it keeps for the run), and one of each other window built here.
+    explicit AllWindows(GameFixture& game)
+        : AllWindows(game.scoreboard, game.clock, game.dice, &game.navigator)
+    {
+    }
+
+    // In the navigator's order.
+    const QList<QWidget*>& list() const { return m_windows; }
+
+    template<typename Window>
+    Window* get() const
+    {
+        return std::get<Window*>(m_typed);
+    }
+
+    // The window of that object name, or null.
+    QWidget* named(const QString& objectName) const
+    {
+        for (QWidget* window : m_windows)
+            if (window->objectName() == objectName)
+                return window;
+        return nullptr;
+    }
+
+private:
+    template<typename Types>
+    struct Pointers;
+    template<typename... Types>
+    struct Pointers<std::tuple<Types...>> {
+        using type = std::tuple<Types*...>;
+    };
+
+    AllWindows(Scoreboard& scoreboard, Clock& clock, RandomSource& random, const Navigator* navigator)
+    {
+        add(scoreboard, clock, random, navigator, std::make_index_sequence<Navigator::windowCount>());
+    }
+
+    template<std::size_t... Index>
+    void add(Scoreboard& scoreboard, Clock& clock, RandomSource& random, const Navigator* navigator,
+        std::index_sequence<Index...>)
+    {
+        (addOne<std::tuple_element_t<Index, Navigator::Windows>>(scoreboard, clock, random, navigator), ...);
+    }
+
+    template<typename Window>
+    void addOne(Scoreboard& scoreboard, Clock& clock, RandomSource& random, const Navigator* navigator)
+    {
+        Window* window = navigator ? navigator->window<Window>() : nullptr;
+        if (!window) {
+            auto built = build(std::type_identity<Window>(), scoreboard, clock, random);
+            window = built.get();
+            m_owned.push_back(std::move(built));
+        }
+        std::get<Window*>(m_typed) = window;
+        m_windows.append(window);
+    }
+
+    static std::unique_ptr<Wilkommen> build(std::type_identity<Wilkommen>, Scoreboard& scoreboard, Clock&, RandomSource&)
+    {
+        return std::make_unique<Wilkommen>(scoreboard);
+    }
+    static std::unique_ptr<Spielfeld> build(std::type_identity<Spielfeld>, Scoreboard& scoreboard, Clock& clock,
+        RandomSource& random)
+    {
+        return std::make_unique<Spielfeld>(scoreboard, clock, random);
+    }
+    static std::unique_ptr<Eigenschaften> build(std::type_identity<Eigenschaften>, Scoreboard& scoreboard, Clock&,
+        RandomSource&)
+    {
+        return std::make_unique<Eigenschaften>(scoreboard);
+    }
+    static std::unique_ptr<Bierometer> build(std::type_identity<Bierometer>, Scoreboard& scoreboard, Clock& clock,
+        RandomSource&)
+    {
+        return std::make_unique<Bierometer>(scoreboard, clock);
+    }
+    static std::unique_ptr<Strafe> build(std::type_identity<Strafe>, Scoreboard& scoreboard, Clock&, RandomSource&)
+    {
+        return std::make_unique<Strafe>(scoreboard);
+    }
+    static std::unique_ptr<Regeln> build(std::type_identity<Regeln>, Scoreboard&, Clock&, RandomSource&)
+    {
+        return std::make_unique<Regeln>();
+    }
+
+    // The windows built here; the navigator keeps its own.
+    std::vector<std::unique_ptr<QWidget>> m_owned;
+    QList<QWidget*> m_windows;
+    Pointers<Navigator::Windows>::type m_typed {};
+};
+
+} // namespace kelvarn::test
