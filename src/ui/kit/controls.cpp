@@ -302,7 +302,14 @@ void TextLabel::setKey(const QKeySequence& key)
 
 bool TextLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    const QEvent::Type type = event->type();
+    // A key down on a window that goes away, or that the keyboard leaves, is let go elsewhere:
+    // a release that comes here later belongs to a press this label never saw.
+    if ((type == QEvent::Hide || type == QEvent::WindowDeactivate) && watched == window()) {
+        m_keyDown = false;
+        return QLabel::eventFilter(watched, event);
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return QLabel::eventFilter(watched, event);
     // Keys for a control on this label's window only.
     const auto* target = qobject_cast<const QWidget*>(watched);
@@ -312,16 +319,26 @@ bool TextLabel::eventFilter(QObject* watched, QEvent* event)
     const QKeyCombination wanted = m_key[0];
     if (keyEvent->key() != int(wanted.key()))
         return QLabel::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        if ((keyEvent->modifiers() & ~Qt::KeypadModifier) != wanted.keyboardModifiers())
-            return QLabel::eventFilter(watched, event);
-        if (!keyEvent->isAutoRepeat())
-            m_keyDown = true;
+    if (type == QEvent::KeyPress) {
+        const bool modifiersMatch = (keyEvent->modifiers() & ~Qt::KeypadModifier) == wanted.keyboardModifiers();
+        if (keyEvent->isAutoRepeat()) {
+            // A key held is one press: its repeats are the label's while it is down, whatever
+            // modifier is let go meanwhile, and never arm it.
+            if (!m_keyDown && !modifiersMatch)
+                return QLabel::eventFilter(watched, event);
+        } else {
+            // Every press starts afresh: the release of an earlier one may have gone to another
+            // window, and this press, without its modifiers, is not the label's key.
+            m_keyDown = modifiersMatch;
+            if (!modifiersMatch)
+                return QLabel::eventFilter(watched, event);
+        }
         event->accept();
         return true;
     }
     // It acts when it is let go, as Space on a button does: by then a screen reader has been told
-    // of the key, before the move opens a window and tells it of a whole new one.
+    // of the key, before the move opens a window and tells it of a whole new one. The modifiers
+    // are the press's: a player, a remote desktop or a key macro may let go of Ctrl first.
     if (keyEvent->isAutoRepeat() || !std::exchange(m_keyDown, false))
         return QLabel::eventFilter(watched, event);
     event->accept();
