@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace kelvarn::kit {
 
 namespace {
@@ -136,8 +138,9 @@ void KeepInPlace::beforeHidden()
 
 void KeepInPlace::askForPlace()
 {
-    m_asked = place().topLeft() - x11::newWindowShift();
-    m_awaitingMap = m_asked != place().topLeft();
+    const std::optional<QPoint> shift = x11::newWindowShift();
+    m_asked = place().topLeft() - shift.value_or(QPoint());
+    m_awaitingMap = shift.has_value();
     m_window.move(m_asked);
 }
 
@@ -153,9 +156,11 @@ bool KeepInPlace::displaced() const
 {
     if (!m_window.isVisible())
         return false;
-    // Until the window manager maps it, the window is where it asked to be.
-    const QPoint at = m_window.frameGeometry().topLeft();
-    const bool moved = at != place().topLeft() && !(m_awaitingMap && at == m_asked);
+    // Until a window manager that shifts new windows maps it, the window is where it asked to be:
+    // where Qt has it meanwhile is the window manager's work in progress (i3 takes it into a
+    // frame of its own that it has yet to place). Moved then, the window would ask for the
+    // centre itself, and appear beside it.
+    const bool moved = !m_awaitingMap && m_window.frameGeometry().topLeft() != place().topLeft();
     return m_unmappedByOthers || (m_window.windowState() & kDisplacedStates) || moved || m_window.size() != m_size;
 }
 
@@ -236,7 +241,7 @@ void KeepInPlace::putBack()
         x11::configure(m_window.windowHandle(), wanted);
     if (m_window.size() != m_size)
         m_window.resize(m_size);
-    if (m_window.frameGeometry().topLeft() != wanted.topLeft())
+    if (!m_awaitingMap && m_window.frameGeometry().topLeft() != wanted.topLeft())
         m_window.move(wanted.topLeft());
     m_window.raise();
     m_window.activateWindow();
@@ -314,22 +319,29 @@ void KeepInPlace::noticeNative(const QByteArray& eventType, void* message)
         m_unmappedByOthers = m_window.isVisible();
         noticeDisplacement();
         break;
-    case x11::Seen::Mapped:
+    case x11::Seen::Mapped: {
         m_unmappedByOthers = false;
+        bool shownInPlace = false;
         if (m_awaitingMap) {
             // Where the window manager showed the window it was asked to shift: what it
             // did, the next window asks for.
             m_awaitingMap = false;
-            if (const auto real = x11::serverGeometry(m_window.windowHandle()))
+            if (const auto real = x11::serverGeometry(m_window.windowHandle())) {
                 x11::learnNewWindowShift(real->topLeft() - m_asked);
+                shownInPlace = *real == place() && !(m_window.windowState() & kDisplacedStates);
+            }
         }
         if (m_rejoining) {
             m_rejoining = false;
             m_window.raise();
             m_window.activateWindow();
         }
-        noticeDisplacement();
+        // Qt may still have the window where it saw it while the window manager framed it; shown
+        // at its place, the window waits for Qt to hear where it is rather than be moved there.
+        if (!shownInPlace)
+            noticeDisplacement();
         break;
+    }
     case x11::Seen::GrabbedByOthers:
         // What the window manager does with the window now, the player asked for: it is
         // undone with the tries of a burst of its own.

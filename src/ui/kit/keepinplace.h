@@ -88,7 +88,8 @@ private:
     bool m_rejoinedInBurst { false };
     bool m_rejoining { false };
     // Where the window asked to be mapped, which is not its place under a window manager that
-    // shifts new windows (see x11::newWindowShift), and whether it still waits for that mapping.
+    // shifts new windows (see x11::newWindowShift), and whether it still waits for such a one to
+    // map it.
     QPoint m_asked;
     bool m_awaitingMap { false };
 };

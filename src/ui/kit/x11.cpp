@@ -28,8 +28,9 @@ namespace kelvarn::kit::x11 {
 
 namespace {
 
-// How long i3 may take to say where it frames a new window, asked once per window manager.
-constexpr int kFrameAnswerWaitMs = 100;
+// How long i3 may take to say where it frames a new window. On a busy machine it may say
+// nothing in that time; it is asked again for the next window.
+constexpr int kFrameAnswerWaitMs = 200;
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -172,9 +173,12 @@ std::string windowManagerName(const X11& x, xcb_window_t* check)
 // asks, some of them naming a decoration they then do not draw, so only i3 is asked. The
 // answer is kept for the window manager's run; asking takes a round trip or two. A window
 // that then lands elsewhere (i3 configured with another decoration for floating windows than
-// the one it names) corrects the answer for the windows after it.
+// the one it names) corrects the answer for the windows after it. Silence is no answer: a window
+// asked before i3 said anything asks for its place as it is, and where it lands, or i3's answer
+// to the next window, gives the shift.
 struct Shift {
     xcb_window_t askedOf = XCB_WINDOW_NONE;
+    bool known = false;
     QPoint shift;
 };
 
@@ -218,20 +222,21 @@ bool buttonsHeld()
     return reply && (reply->mask & dragButtons) != 0;
 }
 
-QPoint newWindowShift()
+std::optional<QPoint> newWindowShift()
 {
     const X11* x = x11();
     if (!x)
-        return {};
-    xcb_window_t& askedOf = knownShift().askedOf;
-    QPoint& shift = knownShift().shift;
+        return std::nullopt;
+    Shift& known = knownShift();
     xcb_window_t check = XCB_WINDOW_NONE;
     if (windowManagerName(*x, &check) != "i3" || check == XCB_WINDOW_NONE)
-        return {};
-    if (check == askedOf)
-        return shift;
-    askedOf = check;
-    shift = {};
+        return std::nullopt;
+    if (check == known.askedOf && known.known)
+        return known.shift;
+    // Another run of i3 may frame windows otherwise than the last.
+    if (check != known.askedOf)
+        known.shift = {};
+    known.askedOf = check;
     // A window of its own, never mapped, is the one asked about, so that the answer lands on no
     // window of the game's.
     const xcb_window_t root = rootWindow(*x);
@@ -253,8 +258,10 @@ QPoint newWindowShift()
         if (extents && xcb_get_property_value_length(extents.get()) == 16) {
             const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
             // Left, right, top, bottom; a window manager's answer is believed within reason only.
-            if (sides[0] <= 64 && sides[2] <= 128)
-                shift = QPoint(static_cast<int>(sides[0]), static_cast<int>(sides[2]));
+            if (sides[0] <= 64 && sides[2] <= 128) {
+                known.shift = QPoint(static_cast<int>(sides[0]), static_cast<int>(sides[2]));
+                known.known = true;
+            }
             break;
         }
         if (std::chrono::steady_clock::now() >= end)
@@ -263,14 +270,17 @@ QPoint newWindowShift()
     }
     xcb_destroy_window(x->connection, probe);
     xcb_flush(x->connection);
-    return shift;
+    return known.shift;
 }
 
 void learnNewWindowShift(QPoint landedFromAsked)
 {
-    if (knownShift().askedOf != XCB_WINDOW_NONE && std::abs(landedFromAsked.x()) <= 64
-        && std::abs(landedFromAsked.y()) <= 128)
-        knownShift().shift = landedFromAsked;
+    Shift& known = knownShift();
+    if (known.askedOf != XCB_WINDOW_NONE && std::abs(landedFromAsked.x()) <= 64
+        && std::abs(landedFromAsked.y()) <= 128) {
+        known.shift = landedFromAsked;
+        known.known = true;
+    }
 }
 
 void withdraw(QWindow* window)
@@ -381,7 +391,7 @@ Seen seen(const QByteArray& eventType, void* message, const QWindow* window)
 void prepareForMapping(QWindow*) { }
 void mapAgain(QWindow*) { }
 bool buttonsHeld() { return false; }
-QPoint newWindowShift() { return {}; }
+std::optional<QPoint> newWindowShift() { return std::nullopt; }
 void learnNewWindowShift(QPoint) { }
 void withdraw(QWindow*) { }
 bool letGo(QWindow*) { return true; }

@@ -41,8 +41,9 @@ void withdraw(QWindow* window);
 void configure(QWindow* window, const QRect& geometry);
 
 // How far right of and below the place it asks for the window manager shows a new window (i3,
-// which frames it with a decoration first), and what a window that landed elsewhere teaches it.
-[[nodiscard]] QPoint newWindowShift();
+// which frames it with a decoration first); nothing where it shows a new window where asked.
+// What a window that landed elsewhere teaches it corrects the shift for the windows after it.
+[[nodiscard]] std::optional<QPoint> newWindowShift();
 void learnNewWindowShift(QPoint landedFromAsked);
 
 // What the X server says happened to the window itself, in a native event of Qt's.
