@@ -82,6 +82,7 @@ class OrcaLog:
         self.slave_path = os.ttyname(slave)
         self._slave = slave
         self.lines = []
+        self.last_line_at = time.monotonic()
         self._lock = threading.Lock()
         self._thread = threading.Thread(target=self._read, daemon=True)
         self._thread.start()
@@ -99,10 +100,23 @@ class OrcaLog:
             *complete, pending = pending.split(b'\n')
             with self._lock:
                 self.lines.extend(line.decode('utf-8', 'replace').rstrip('\r') for line in complete)
+                if complete:
+                    self.last_line_at = time.monotonic()
 
     def mark(self):
         with self._lock:
             return len(self.lines)
+
+    def wait_quiet(self, quiet=0.25, limit=3.0):
+        """Waits until Orca has written nothing for `quiet` seconds, `limit` at the most: Orca is
+        done with what it was told, as a player who listens waits to be before the next key."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            with self._lock:
+                since = time.monotonic() - self.last_line_at
+            if since >= quiet:
+                return
+            time.sleep(min(quiet - since, end - time.monotonic()) + 0.01)
 
     def spoken(self, since=0, until=None):
         with self._lock:
@@ -228,11 +242,13 @@ class Player:
     def key(self, *keys):
         if self.game.poll() is not None:
             raise Failure(f'the game ended (exit status {self.game.returncode})')
+        self.orca_log.wait_quiet()
         subprocess.run(['xdotool', 'key', '--delay', '60', *keys], env=self.session.env, check=True)
 
     def type(self, text):
         """Types as a player who listens: each character once Orca has echoed the one before."""
         for character in text:
+            self.orca_log.wait_quiet()
             mark = self.orca_log.mark()
             subprocess.run(['xdotool', 'type', character], env=self.session.env, check=True)
             self.wait_spoken(f'Orca to echo "{character}"', mark, lambda said: character in said, 10)
