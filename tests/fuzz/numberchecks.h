@@ -71,7 +71,7 @@ inline QString describe(QStringView text)
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
             shown += c;
         else
-            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            shown += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
     }
     if (text.size() > limit)
         shown += QStringLiteral("... (%1 characters)").arg(text.size());
@@ -122,7 +122,11 @@ struct GrammarVerdict {
 inline GrammarVerdict grammarVerdict(QStringView text, const NumberLocale& nl)
 {
     GrammarVerdict verdict;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    const auto match = nl.grammar.matchView(text);
+#else
     const auto match = nl.grammar.match(text);
+#endif
     if (!match.hasMatch())
         return verdict;
     verdict.number = true;
