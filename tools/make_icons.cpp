@@ -143,6 +143,9 @@ int main(int argc, char* argv[])
         withheld.emplace();
         toolkitHandler = qInstallMessageHandler(quietWhileNoRuntimeFolder);
     }
+    // The icons are the same whatever locale the build runs in; and a build in the C locale (a
+    // bare chroot, a build daemon) would have the toolkit say that it switched to C.UTF-8.
+    qputenv("LC_ALL", "C.UTF-8");
     QGuiApplication app(argc, argv);
     if (withheld) {
         withheld.reset();

@@ -1,11 +1,11 @@
 # cmake -DMAKE_ICONS=path/to/make_icons -DWORK=path/to/a/folder/of/its/own -P icons.cmake
 # The icon drawer the build runs, where the session names no runtime folder and the user has no
-# home to stand for one: it draws the icons and makes no folder of the toolkit's in the temporary
-# folder, nor says anything of one.
+# home to stand for one, in the C locale of a bare build machine: it draws the icons and makes no
+# folder of the toolkit's in the temporary folder, nor says anything of either.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/tmp")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_RUNTIME_DIR TMPDIR=${WORK}/tmp HOME=${WORK}/nohome
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_RUNTIME_DIR --unset=LANG LC_ALL=C TMPDIR=${WORK}/tmp HOME=${WORK}/nohome
           QT_QPA_PLATFORM=offscreen ${MAKE_ICONS} ${WORK}/icons
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
