@@ -25,11 +25,15 @@ namespace {
 // the task bar. Wherever an X display is there (Xwayland on a Wayland desktop included) the game
 // runs on it, unless the player chose a platform; without one it runs natively on Wayland, where
 // the compositor places the windows.
-void chooseWindowSystem()
+void chooseWindowSystem(const kelvarn::CommandLine& line)
 {
+    if (!line.platform.empty()) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(line.platform));
+        return;
+    }
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!line.display.empty() || !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "wayland");
@@ -49,11 +53,13 @@ void startNoBus()
 // message and an abort; the player gets one line of ours and exit status 1 instead.
 QtMessageHandler toolkitHandler = nullptr;
 QList<std::pair<QtMsgType, QString>> startMessages;
+// The X display named by -display, which the toolkit opens instead of DISPLAY's.
+QByteArray displayChosen;
 
 [[noreturn]] void cannotOpenDisplay()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray display = displayChosen.isEmpty() ? qgetenv("DISPLAY") : displayChosen;
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     QByteArray why;
     if (platform == "xcb" && !display.isEmpty())
@@ -63,7 +69,7 @@ QList<std::pair<QtMsgType, QString>> startMessages;
     else if (display.isEmpty() && wayland.isEmpty() && (platform.isEmpty() || platform == "xcb"))
         why = "(neither DISPLAY nor WAYLAND_DISPLAY is set: start the game from a desktop session)";
     else
-        why = "(the window system \"" + platform + "\" chosen by QT_QPA_PLATFORM could not be started)";
+        why = "(the window system \"" + platform + "\" could not be started)";
     std::fprintf(stderr, "kelvarn: cannot open the display %s\n", why.constData());
     std::fflush(stderr);
     std::_Exit(1);
@@ -97,9 +103,13 @@ void displayOpened()
 int main(int argc, char* argv[])
 {
     // Answered before the toolkit starts: --help and --version need no display and open none.
-    if (const int status = kelvarn::answerCommandLine(argc, argv, KELVARN_VERSION); status >= 0)
+    const kelvarn::CommandLine line = kelvarn::readCommandLine(argc, argv);
+    if (const int status = kelvarn::answerCommandLine(line, KELVARN_VERSION); status >= 0)
         return status;
-    chooseWindowSystem();
+    // The platform is passed on through QT_QPA_PLATFORM, which the toolkit reads as it would
+    // read -platform; the argument itself stays for it too.
+    chooseWindowSystem(line);
+    displayChosen = QByteArray::fromStdString(line.display);
     startNoBus();
     std::optional<kelvarn::RuntimeFolderWithheld> withheld;
     if (!kelvarn::nameRuntimeFolder())

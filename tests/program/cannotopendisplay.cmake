@@ -1,4 +1,4 @@
-# cmake -DGAME=path/to/kelvarn -DCASE=nodisplay|deadx11|unknownplatform -P cannotopendisplay.cmake
+# cmake -DGAME=path/to/kelvarn -DCASE=nodisplay|deadx11|deadx11option|unknownplatform|deadwaylandoption -P cannotopendisplay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/checks.cmake)
 if(CASE STREQUAL "nodisplay")
   set(environment "")
@@ -7,6 +7,16 @@ elseif(CASE STREQUAL "deadx11")
   # A display number nobody serves.
   set(environment DISPLAY=:93)
   set(expected "\":93\"")
+elseif(CASE STREQUAL "deadx11option")
+  # -display names the display the toolkit opens, not DISPLAY: the message names that one.
+  set(environment DISPLAY=:94)
+  set(arguments -display :93)
+  set(expected "\":93\"")
+elseif(CASE STREQUAL "deadwaylandoption")
+  # -platform chooses the window system over DISPLAY: the message is about the one chosen.
+  set(environment DISPLAY=:94 WAYLAND_DISPLAY=kelvarn-nobody-0)
+  set(arguments -platform wayland)
+  set(expected "\"kelvarn-nobody-0\"")
 elseif(CASE STREQUAL "unknownplatform")
   set(environment QT_QPA_PLATFORM=nosuchplatform)
   set(expected "\"nosuchplatform\"")
@@ -14,7 +24,7 @@ else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
 
-run_game(ENV ${environment})
+run_game(ENV ${environment} ARGS ${arguments})
 string(REGEX REPLACE "\n$" "" err "${err}")
 if(NOT result STREQUAL "1")
   message(FATAL_ERROR "exit status ${result}, expected 1; stderr:\n${err}")

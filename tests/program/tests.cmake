@@ -1,6 +1,6 @@
 # The game binary started where it cannot open a display: one line of its own on stderr and
 # exit status 1, never the toolkit's abort (and with it a core file) or its English advice.
-foreach(case nodisplay deadx11 unknownplatform)
+foreach(case nodisplay deadx11 deadx11option unknownplatform deadwaylandoption)
   add_test(NAME program/${case}
     COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:kelvarn> -DCASE=${case}
             -P ${CMAKE_CURRENT_LIST_DIR}/cannotopendisplay.cmake)
@@ -35,3 +35,4 @@ add_test(NAME program/icons
           -P ${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 set_tests_properties(program/icons PROPERTIES TIMEOUT 60
   ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+

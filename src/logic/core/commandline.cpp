@@ -19,6 +19,14 @@ bool isToolkitOption(std::string_view argument)
     return false;
 }
 
+bool isPlatformName(std::string_view value)
+{
+    for (const std::string_view name : platformNames)
+        if (value == name)
+            return true;
+    return false;
+}
+
 // Appended piece by piece: GCC 12 at -O3 takes "'" + std::string for an overlapping copy and
 // warns (-Wrestrict), which stops the optimised build of the benchmarks with warnings as errors.
 std::string quoted(std::string_view argument)
@@ -43,9 +51,14 @@ CommandLine readCommandLine(int argc, const char* const argv[])
         line.refusal = "kelvarn: " + std::move(why);
         return line;
     };
+    bool optionsEnded = false;
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index] != nullptr ? argv[index] : "";
-        if (argument == "-h" || argument == "--help") {
+        if (optionsEnded) {
+            return refuse("unexpected argument " + quoted(argument) + ": the game takes no file or name");
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "-h" || argument == "--help") {
             help = true;
         } else if (argument == "-v" || argument == "--version") {
             version = true;
@@ -54,7 +67,14 @@ CommandLine readCommandLine(int argc, const char* const argv[])
             if (index + 1 >= argc || argv[index + 1] == nullptr || argv[index + 1][0] == '\0'
                 || argv[index + 1][0] == '-')
                 return refuse("option " + quoted(argument) + " needs a value");
-            ++index;
+            const std::string_view value = argv[++index];
+            if (argument.ends_with("platform")) {
+                if (!isPlatformName(value))
+                    return refuse("option " + quoted(argument) + " takes xcb, wayland or offscreen, not " + quoted(value));
+                line.platform = value;
+            } else {
+                line.display = value;
+            }
         } else if (!argument.empty() && argument.front() == '-') {
             return refuse("unknown option " + quoted(argument));
         } else {
@@ -97,9 +117,8 @@ std::string versionText(std::string_view version)
     return "kelvarn " + std::string(version) + "\n";
 }
 
-int answerCommandLine(int argc, const char* const argv[], std::string_view version)
+int answerCommandLine(const CommandLine& line, std::string_view version)
 {
-    const CommandLine line = readCommandLine(argc, argv);
     std::string text;
     FILE* stream = stdout;
     int status = 0;

@@ -34,6 +34,8 @@ class TestCommandLine final : public QObject {
 private Q_SLOTS:
     void read_data();
     void read();
+    void chosen_data();
+    void chosen();
     void texts();
 };
 
@@ -62,7 +64,14 @@ void TestCommandLine::read_data()
     QTest::newRow("unknown after help") << QStringList { "--help", "-x" } << Action::Refuse << unknown("-x");
     QTest::newRow("help as a value") << QStringList { "--help=yes" } << Action::Refuse << unknown("--help=yes");
     QTest::newRow("a lone dash") << QStringList { "-" } << Action::Refuse << unknown("-");
-    QTest::newRow("end of options") << QStringList { "--" } << Action::Refuse << unknown("--");
+    QTest::newRow("end of options") << QStringList { "--" } << Action::Play << QString();
+    QTest::newRow("end of options, then nothing more") << QStringList { "-platform", "xcb", "--" } << Action::Play << QString();
+    QTest::newRow("help after the end of options") << QStringList { "--", "--help" } << Action::Refuse
+                                                   << QStringLiteral("kelvarn: unexpected argument '--help': the game takes no file or name");
+    QTest::newRow("a platform after the end of options") << QStringList { "--", "-platform", "vnc" } << Action::Refuse
+                                                         << QStringLiteral("kelvarn: unexpected argument '-platform': the game takes no file or name");
+    QTest::newRow("end of options twice") << QStringList { "--", "--" } << Action::Refuse
+                                          << QStringLiteral("kelvarn: unexpected argument '--': the game takes no file or name");
     QTest::newRow("joined value") << QStringList { "-platform=xcb" } << Action::Refuse << unknown("-platform=xcb");
     // The toolkit's options that place, size or restyle a window.
     for (const char* option : { "-geometry", "-qwindowgeometry", "-reverse", "-style", "--style", "-stylesheet",
@@ -79,6 +88,17 @@ void TestCommandLine::read_data()
     QTest::newRow("option as the value") << QStringList { "-platform", "-geometry", "1x1" } << Action::Refuse
                                          << needsValue("-platform");
 
+    // Only the window systems the game is made for: the toolkit's VNC plugin, say, would open a
+    // server on the network, and a plugin's options could do the same through a known name.
+    const auto notPlatform = [](const char* option, const char* value) {
+        return QStringLiteral("kelvarn: option '%1' takes xcb, wayland or offscreen, not '%2'")
+            .arg(QLatin1String(option), QLatin1String(value));
+    };
+    for (const char* value : { "vnc", "vnc:port=5977", "xcb:foo=1", "eglfs", "linuxfb", "minimal", "XCB", "wayland-egl" })
+        QTest::addRow("platform %s", value) << QStringList { "-platform", value } << Action::Refuse << notPlatform("-platform", value);
+    QTest::newRow("the last platform counts, each is checked")
+        << QStringList { "--platform", "xcb", "--platform", "vnc" } << Action::Refuse << notPlatform("--platform", "vnc");
+
     QTest::newRow("a file") << QStringList { "game.sav" } << Action::Refuse
                             << QStringLiteral("kelvarn: unexpected argument 'game.sav': the game takes no file or name");
 }
@@ -92,6 +112,33 @@ void TestCommandLine::read()
     QCOMPARE(line.action, action);
     QCOMPARE(QString::fromStdString(line.refusal), refusal);
     QVERIFY(line.refusal.find('\n') == std::string::npos);
+}
+
+// What the command line chose is what main() hands the toolkit and names when the display fails:
+// the last of each option, as the toolkit reads them.
+void TestCommandLine::chosen_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("nothing") << QStringList {} << QString() << QString();
+    QTest::newRow("platform") << QStringList { "-platform", "wayland" } << QStringLiteral("wayland") << QString();
+    QTest::newRow("display") << QStringList { "--display", ":7" } << QString() << QStringLiteral(":7");
+    QTest::newRow("both, the last of each")
+        << QStringList { "-display", ":1", "-platform", "xcb", "--display", "other:2.0", "-platform", "offscreen" }
+        << QStringLiteral("offscreen") << QStringLiteral("other:2.0");
+}
+
+void TestCommandLine::chosen()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    const CommandLine line = readArguments(arguments);
+    QCOMPARE(line.action, CommandLine::Action::Play);
+    QCOMPARE(QString::fromStdString(line.platform), platform);
+    QCOMPARE(QString::fromStdString(line.display), display);
 }
 
 // The help begins with the usage line a refusal ends with, and names every option it takes.
