@@ -43,9 +43,17 @@ install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(prefix)"
 
 # cmake --install lists every file it copied, without DESTDIR: give the same DESTDIR as to install.
+# The folders named after the game (share/doc/kelvarn/ and below) are the game's own and go too,
+# once empty; the shared ones (games/, share/icons/hicolor/...) stay.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing installed from $(BUILD)/ (no install_manifest.txt)"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f --
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | while IFS= read -r file; do \
+		dir=$${file%/*}; \
+		while [ -n "$$dir" ] && case "$$dir" in */kelvarn|*/kelvarn/*) true;; *) false;; esac; do \
+			rmdir "$$dir" 2>/dev/null || break; echo "rmdir $$dir"; dir=$${dir%/*}; \
+		done; \
+	done
 
 clean:
 	rm -rf $(BUILD)

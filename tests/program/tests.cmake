@@ -36,3 +36,8 @@ add_test(NAME program/icons
 set_tests_properties(program/icons PROPERTIES TIMEOUT 60
   ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 
+# make uninstall takes away what make install copied, the game's own folders with it.
+add_test(NAME program/uninstall
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/program-uninstall -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake)
+set_tests_properties(program/uninstall PROPERTIES TIMEOUT 120)
