@@ -317,8 +317,9 @@ def check_trace(trace_log, game, binary):
         elif name in CHANGING_CALLS:
             # Qt makes sure its runtime directory exists by creating it; it is there already.
             # (Where the session names none, it would make one under TMPDIR: that is caught here
-            # and by the folders left over below.)
-            if name.startswith('mkdir') and line.endswith('EEXIST (File exists)'):
+            # and by the folders left over below.) The error is told by its name: strace writes
+            # its description in the game's language.
+            if name.startswith('mkdir') and re.search(r'= -1 EEXIST\b', line):
                 continue
             violations.append(line)
     if opens == 0:
