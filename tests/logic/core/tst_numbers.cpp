@@ -11,8 +11,13 @@ Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<std::int16_t>)
 
 namespace {
-const QString nnbsp = QString(QChar(0x202F)); // fr_FR groups with a narrow no-break space
-const QString apostrophe = QString(QChar(0x2019)); // de_CH groups with a right single quote
+// The locale's own group separator, as the toolkit's locale data has it: fr_FR groups with a
+// narrow no-break space, de_CH with a right single quote up to Qt 6.8 and with an apostrophe
+// from Qt 6.11's locale data on.
+QString groupOf(const char* name)
+{
+    return QLocale(QString::fromLatin1(name)).groupSeparator();
+}
 constexpr std::optional<double> notANumber = std::nullopt;
 } // namespace
 
@@ -99,12 +104,12 @@ void TestNumbers::readNumber_data()
 
     row("fr decimal comma", "fr_FR", "2,5", 2.5);
     row("fr point is nothing", "fr_FR", "1.5", notANumber);
-    row("fr group", "fr_FR", "1" + nnbsp + "000", 1000.0);
+    row("fr group", "fr_FR", "1" + groupOf("fr_FR") + "000", 1000.0);
     row("fr plain blank is no group", "fr_FR", "1 000", notANumber);
     row("fr blanks around", "fr_FR", " 12 ", 12.0);
 
     row("ch decimal point", "de_CH", "2.5", 2.5);
-    row("ch group", "de_CH", "1" + apostrophe + "000.5", 1000.5);
+    row("ch group", "de_CH", "1" + groupOf("de_CH") + "000.5", 1000.5);
     row("ch comma is nothing", "de_CH", "1,5", notANumber);
 }
 
