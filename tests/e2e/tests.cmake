@@ -1,7 +1,8 @@
 # The real game binary on displays of its own: what only a real X server and window manager
 # show (placement, decoration, task bar, focus, close requests), that a whole session writes no
 # file and starts no process, and that the windows keep their place whatever a window manager
-# does with them. Needs xvfb, openbox, fluxbox, icewm, mutter, xwayland, kwin-x11, i3-wm, jwm,
+# does with them. Needs xvfb, openbox, fluxbox, icewm, mutter, xwayland, kwin-x11 (and kglobalacceld
+# on Debian 13 and later, which runs KWin 6's keys), i3-wm, jwm,
 # xdotool, wmctrl, x11-utils, x11-apps, x11-xserver-utils, strace, dbus-daemon and python3; each
 # script says which is missing.
 # Screenshots and logs land in the build tree's tests/e2e.

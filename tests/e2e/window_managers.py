@@ -418,7 +418,15 @@ def main():
                 print(f'unknown window manager {manager}', file=sys.stderr)
                 return 2
             tools[known.command[0]] = known.package
-            if known.needs_session_bus:
+            if known.global_shortcuts:
+                tools.update({'dbus-daemon': 'dbus-daemon', 'dbus-send': 'dbus-bin'})
+                # KWin 6 needs its global-shortcut service started beside it; KWin 5's
+                # (kglobalaccel5) the session bus starts on demand.
+                if not xsession.kglobalacceld() and not xsession.kglobalaccel_on_demand():
+                    print(f'e2e/{manager} needs kglobalacceld (Debian package kglobalacceld), which grabs '
+                          f'KWin 6\'s keys. `scripts/install-deps build test` installs it.', file=sys.stderr)
+                    return 1
+            elif known.needs_session_bus:
                 tools['dbus-run-session'] = 'dbus-daemon'
     missing = xsession.missing_tools(tools)
     if missing:

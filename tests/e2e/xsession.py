@@ -3,6 +3,7 @@ headless Wayland compositor with its Xwayland), the processes started on it, scr
 from X window dumps, the game's windows as the X server sees them, and the game process itself.
 Standard library only."""
 
+import glob
 import os
 import re
 import shutil
@@ -147,6 +148,9 @@ class WindowManager:
     needs_session_bus: bool = False
     # Its configuration, written into the private configuration folder: (path there, text).
     config: tuple = None
+    # Where its keys are grabbed for it by KDE's global-shortcut service (org.kde.kglobalaccel on
+    # the session bus): (its component there, its close key's action, Qt's code for that key).
+    global_shortcuts: tuple = None
 
 
 def i3_config():
@@ -159,6 +163,30 @@ def i3_config():
     return ''.join(line for line in stock.splitlines(keepends=True) if 'i3-config-wizard' not in line)
 
 
+# Qt's codes for a key and its modifiers, as KDE's global-shortcut service hands them out.
+QT_ALT = 0x08000000
+QT_KEY_F4 = 0x01000033
+
+
+def kglobalacceld():
+    """KDE's global-shortcut service of KWin 6, where installed. Plasma starts it beside KWin
+    (a user service and an autostart entry); nothing on the bus starts it on demand, and without
+    it KWin 6 grabs none of its keys: Alt+F4 does nothing."""
+    for pattern in ('/usr/lib/*/libexec/kglobalacceld', '/usr/libexec/kglobalacceld', '/usr/lib/libexec/kglobalacceld'):
+        found = sorted(p for p in glob.glob(pattern) if os.access(p, os.X_OK))
+        if found:
+            return found[0]
+    return None
+
+
+def kglobalaccel_on_demand():
+    """Whether the session bus starts a global-shortcut service itself when KWin asks for one,
+    as it starts KWin 5's kglobalaccel5."""
+    dirs = (os.environ.get('XDG_DATA_DIRS') or '/usr/local/share:/usr/share').split(':')
+    return any(os.path.exists(os.path.join(d, 'dbus-1', 'services', 'org.kde.kglobalaccel.service'))
+               for d in dirs if d)
+
+
 WINDOW_MANAGERS = {
     'openbox': WindowManager(['openbox', '--sm-disable'], 'openbox', 'Openbox'),
     'fluxbox': WindowManager(['fluxbox'], 'fluxbox', 'Fluxbox',
@@ -168,7 +196,8 @@ WINDOW_MANAGERS = {
     'xfwm4': WindowManager(['xfwm4', '--compositor=off'], 'xfwm4', 'Xfwm4', needs_session_bus=True),
     'kwin_x11': WindowManager(['kwin_x11', '--replace'], 'kwin-x11', 'KWin', move_modifier='super',
                               needs_session_bus=True,
-                              keys={'minimise': 'super+Next'}),
+                              keys={'minimise': 'super+Next'},
+                              global_shortcuts=('kwin', 'Window Close', QT_ALT | QT_KEY_F4)),
     'mutter': WindowManager(['mutter', '--x11', '--replace'], 'mutter', 'Mutter', move_modifier='super',
                             needs_session_bus=True, keys={'maximise': 'alt+F10', 'minimise': 'super+h'}),
     'metacity': WindowManager(['metacity', '--replace'], 'metacity', 'Metacity', move_modifier='super',
@@ -255,7 +284,14 @@ class Display:
             with open(path, 'w') as f:
                 f.write(manager.config[1]())
         command = manager.command
-        if manager.needs_session_bus:
+        if manager.global_shortcuts:
+            # As a desktop session runs it: on a session bus that it shares with its
+            # global-shortcut service, started first.
+            self.start_session_bus(env)
+            service = kglobalacceld()
+            if service:
+                self.start_kglobalacceld(service, env)
+        elif manager.needs_session_bus:
             command = ['dbus-run-session', '--'] + command
         logfile = os.path.join(self.outdir, f'{key}.log')
         self.wm = self.processes.start(command, env=env, stdout=open(logfile, 'w'), stderr=subprocess.STDOUT)
@@ -268,6 +304,53 @@ class Display:
             return manager.name.lower() in self.supporting_wm_name().lower()
         wait_until(f'{key} to manage the screen', managing, timeout=30)
         log(f'{key} manages the screen')
+        if manager.global_shortcuts:
+            self.wait_close_key_grabbed(key, env, *manager.global_shortcuts)
+
+    def start_session_bus(self, env):
+        bus = self.processes.start(['dbus-daemon', '--session', '--nofork', '--print-address=1'], env=env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = bus.stdout.readline().strip()
+        if not address:
+            raise Failure('dbus-daemon gave no session bus address')
+        env['DBUS_SESSION_BUS_ADDRESS'] = address
+
+    def bus_call(self, env, destination, path, method, *args):
+        """dbus-send's reply to a method call on the session bus, or None where it failed."""
+        try:
+            result = subprocess.run(['dbus-send', '--session', '--print-reply', f'--dest={destination}',
+                                     path, method, *args], env=env, capture_output=True, text=True, timeout=15)
+        except subprocess.TimeoutExpired:
+            return None
+        return result.stdout if result.returncode == 0 else None
+
+    def start_kglobalacceld(self, path, env):
+        service = self.processes.start([path], env=env, stdout=open(os.path.join(self.outdir, 'kglobalacceld.log'), 'w'),
+                                       stderr=subprocess.STDOUT)
+
+        def serving():
+            if service.poll() is not None:
+                raise Failure(f'kglobalacceld ended at start (code {service.returncode}), see kglobalacceld.log')
+            return self.bus_call(env, 'org.freedesktop.DBus', '/org/freedesktop/DBus',
+                                 'org.freedesktop.DBus.GetNameOwner', 'string:org.kde.kglobalaccel')
+        wait_until('kglobalacceld to take its name on the session bus', serving, timeout=30)
+        log(f'{path} serves the global shortcuts on the session bus')
+
+    def wait_close_key_grabbed(self, key, env, component, action, code):
+        """Waits until the window manager's close action has its key with the global-shortcut
+        service, which grabs it then: before that, the key does nothing."""
+        def grabbed():
+            if self.wm.poll() is not None:
+                raise Failure(f'{key} ended (code {self.wm.returncode}), see {key}.log')
+            reply = self.bus_call(env, 'org.kde.kglobalaccel', '/kglobalaccel', 'org.kde.KGlobalAccel.shortcut',
+                                  f'array:string:{component},{action},{component},{action}')
+            return reply is not None and code in [int(v) for v in re.findall(r'\bint32 (-?\d+)', reply)]
+        try:
+            wait_until(f'{key}\'s "{action}" to have its key ({code:#x}) with the global-shortcut service',
+                       grabbed, timeout=30)
+        except Failure as failure:
+            raise Failure(f'{failure}: its close key would do nothing (see {key}.log)') from None
+        log(f'{key}: its close key is grabbed by the global-shortcut service')
 
     def start_wayland(self):
         """mutter as a headless Wayland compositor on a virtual monitor; it starts an Xwayland
