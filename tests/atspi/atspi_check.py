@@ -26,7 +26,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'support', 'python'))
 import testrun  # noqa: E402
-from atspitree import enabled, find, focused, game_application, press, showing  # noqa: E402
+from atspitree import enabled, find, focused, game_application, has_role, press, showing  # noqa: E402
 from testrun import Failure, log, remaining  # noqa: E402
 
 testrun.BUDGET['seconds'] = 50.0
@@ -120,7 +120,7 @@ def wait_for(what, condition, timeout):
 
 def shown_window(name):
     app = game_application()
-    return find(app, lambda n: n.getRoleName() in ('frame', 'window') and n.name == name and showing(n))
+    return find(app, lambda n: has_role(n, 'frame', 'window') and n.name == name and showing(n))
 
 
 def read_out(window):
@@ -147,12 +147,13 @@ def check_board(game_path):
 
     require_tools()
     with Display() as display, Session(display) as session:
+        # The names of the notifications shown.
         notices = []
 
         def on_showing(event):
             try:
-                if event.detail1:
-                    notices.append((event.source.getRoleName(), event.source.name))
+                if event.detail1 and has_role(event.source, 'notification'):
+                    notices.append(event.source.name)
             except Exception:
                 pass
 
@@ -162,23 +163,23 @@ def check_board(game_path):
         try:
             welcome = wait_for('the welcome window in the accessibility tree', lambda: shown_window('Wilkommen'), 20)
             log('welcome window: ' + '; '.join(read_out(welcome)))
-            entry = find(welcome, lambda n: n.getRoleName() == 'text' and n.name == 'Anzahl Spieler:')
+            entry = find(welcome, lambda n: has_role(n, 'text') and n.name == 'Anzahl Spieler:')
             if entry is None:
                 raise Failure('no text box named "Anzahl Spieler:"')
             editable = entry.queryEditableText()
             editable.setTextContents('4')
             wait_for('"4" in the text box', lambda: entry.queryText().getText(0, -1) == '4', 5)
-            ok = find(welcome, lambda n: n.getRoleName() == 'push button' and n.name == 'Ok')
+            ok = find(welcome, lambda n: has_role(n, 'push button') and n.name == 'Ok')
             if ok is None:
                 raise Failure('no button named "Ok" on the welcome window')
             press(ok)
 
             board = wait_for('the board', lambda: shown_window('Spielfeld'), 10)
             message = wait_for('the welcome message', lambda: find(
-                board, lambda n: n.getRoleName() == 'notification' and n.name.startswith('Wilkommen! Spieler ')), 5)
+                board, lambda n: has_role(n, 'notification') and n.name.startswith('Wilkommen! Spieler ')), 5)
             welcome_text = message.name
             log('board: ' + '; '.join(read_out(board)))
-            throw = find(board, lambda n: n.getRoleName() == 'push button' and n.name == 'Würfeln')
+            throw = find(board, lambda n: has_role(n, 'push button') and n.name == 'Würfeln')
             if throw is None or not enabled(throw):
                 raise Failure('no enabled button named "Würfeln"')
             wait_for('the focus on "Würfeln"', lambda: focused(throw), 5)
@@ -190,13 +191,13 @@ def check_board(game_path):
                 pump(0.3)
             judged = wait_for('the judged throw', lambda: message.name != welcome_text and message.name, 15)
             log(f'message after the throw: "{judged}"')
-            dice = [find(board, lambda n, i=i: n.getRoleName() == 'image' and n.name.startswith(f'Würfel {i}: '))
+            dice = [find(board, lambda n, i=i: has_role(n, 'image') and n.name.startswith(f'Würfel {i}: '))
                     for i in (1, 2, 3)]
             faces = [d.name if d is not None else None for d in dice]
             if any(f is None or f.endswith('leer') for f in faces):
                 raise Failure(f'the dice do not read their faces: {faces}')
             log(f'dice: {faces}')
-            buttons = {name: find(board, lambda n, name=name: n.getRoleName() == 'push button' and n.name == name)
+            buttons = {name: find(board, lambda n, name=name: has_role(n, 'push button') and n.name == name)
                        for name in ('Würfeln', 'Ausgeführt', 'Bierometer')}
             usable = [name for name, button in buttons.items() if button is not None and enabled(button)]
             if len(usable) != 1 or usable[0] == 'Würfeln':
@@ -205,10 +206,10 @@ def check_board(game_path):
             wait_for(f'the focus on "{usable[0]}"', lambda: focused(buttons[usable[0]]), 5)
             # The message itself is news, wherever the focus is: a notification shown anew.
             wait_for('the message shown as a notification',
-                     lambda: ('notification', judged) in notices, 5)
+                     lambda: judged in notices, 5)
             log('the message was announced (object:state-changed:showing of the notification)')
 
-            end = find(board, lambda n: n.getRoleName() == 'push button' and n.name == 'Beenden')
+            end = find(board, lambda n: has_role(n, 'push button') and n.name == 'Beenden')
             if end is None:
                 raise Failure('no "Beenden" to press')
             press(end)

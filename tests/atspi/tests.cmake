@@ -13,7 +13,7 @@ if(KELVARN_DEBIAN_PYTHON3 AND KELVARN_DBUS_RUN_SESSION)
   add_test(NAME atspi/events
     COMMAND ${KELVARN_DBUS_RUN_SESSION} -- ${KELVARN_DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/atspi_check.py
             --run $<TARGET_FILE:windows_tst_accessibility> changesAreAnnounced noticesAreAnnounced
-            shownWindowsAreMetAnew)
+            shownWindowsAreMetAnew activatedWindowsAnnounceWhatTheyAreAbout)
   add_test(NAME atspi/navigation
     COMMAND ${KELVARN_DBUS_RUN_SESSION} -- ${KELVARN_DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/atspi_check.py
             --run $<TARGET_FILE:windows_tst_navigation> noBoardAheadWhileAScreenReaderListens)

@@ -264,7 +264,7 @@ class Player:
         return atspitree.find_inside(self.window(), atspitree.focused)
 
     def find(self, role, name_start):
-        return atspitree.find(self.window(), lambda n: n.getRoleName() == role and n.name.startswith(name_start))
+        return atspitree.find(self.window(), lambda n: atspitree.has_role(n, role) and n.name.startswith(name_start))
 
     def wait_window(self, name, timeout=20):
         return wait_until(f'the window "{name}"', lambda: (w := self.window()) is not None and w.name == name and w, timeout)
@@ -281,7 +281,7 @@ class Player:
     def step(self, name, since, expected, timeout=20, settle=0.3):
         """Waits for every phrase of expected in what Orca spoke since the mark; records it."""
         def heard(text):
-            return all(phrase in text for phrase in expected)
+            return all(said_in(phrase, text) for phrase in expected)
         try:
             said = self.wait_spoken(f'Orca to say {expected}', since, heard, timeout)
         except Failure as failure:
@@ -312,7 +312,40 @@ class Player:
 
 # Set to 1, the script goes on past a step whose phrases Orca did not say, and lists them all.
 SURVEY = os.environ.get('KELVARN_ORCA_SURVEY') == '1'
-FOCUS = re.compile(r'^(Würfeln|Ausgeführt|Bierometer|Start|Stop|Ok|Abbrechen) push button\.?$')
+
+
+class OneOf:
+    """A phrase that Orca words one way or the other, by its version: heard if one wording is."""
+
+    def __init__(self, *wordings):
+        self.wordings = wordings
+
+    def __repr__(self):
+        return ' or '.join(repr(wording) for wording in self.wordings)
+
+
+def said_in(phrase, text):
+    if isinstance(phrase, OneOf):
+        return any(wording in text for wording in phrase.wordings)
+    return phrase in text
+
+
+# Orca 43 (with at-spi 2.46) says a push button's role "push button", Orca 48 (with at-spi 2.56)
+# "button", as that at-spi names the role; on either, the wording names that role and no other.
+BUTTON_ROLE = r'(?:push )?button'
+
+
+def button(name):
+    """The push button `name` as Orca says it when it gets the focus."""
+    return OneOf(f'{name} push button', f'{name} button')
+
+
+def says_button(said, name):
+    """Whether the utterance `said` begins with the push button `name`."""
+    return re.match(re.escape(name) + ' ' + BUTTON_ROLE + r'\b', said) is not None
+
+
+FOCUS = re.compile(r'^(Würfeln|Ausgeführt|Bierometer|Start|Stop|Ok|Abbrechen) ' + BUTTON_ROLE + r'\.?$')
 
 
 def play(session, processes, orca_log, game_path):
@@ -329,19 +362,27 @@ def play(session, processes, orca_log, game_path):
             return orca_log.spoken(since)
 
     def notices(since):
-        return [said[len('notification '):].rstrip('.') for said in orca_log.spoken(since)
-                if said.startswith('notification ')]
+        """The notifications Orca read since the mark: Orca 43 says the role and the text in one
+        utterance, Orca 48 the role alone, then the text."""
+        said = orca_log.spoken(since)
+        read = []
+        for i, utterance in enumerate(said):
+            if utterance.startswith('notification '):
+                read.append(utterance[len('notification '):].rstrip('.'))
+            elif utterance.rstrip('.') == 'notification' and i + 1 < len(said):
+                read.append(said[i + 1].rstrip('.'))
+        return read
 
     def hear(since, phrase):
         """As a blind player does: the next key only once Orca has said where the focus is."""
-        p.wait_spoken(f'Orca to say "{phrase}"', since, lambda text: phrase in text)
+        p.wait_spoken(f'Orca to say {phrase!r}', since, lambda text: said_in(phrase, text))
 
     def message():
         node = p.find('notification', '')
         if node is None and SURVEY:
             # A game whose message is a plain label, for the record of what Orca said before.
             window = p.window()
-            node = next((n for n in window if n.getRoleName() == 'label' and 'Spieler' in n.name), None)
+            node = next((n for n in window if atspitree.has_role(n, 'label') and 'Spieler' in n.name), None)
         return node.name if node is not None else None
 
     def open_by_key(key, label, window):
@@ -370,9 +411,9 @@ def play(session, processes, orca_log, game_path):
     p.type('21')
     p.key('Tab')
     p.wait_focus('Ok')
-    hear(mark, 'Ok push button')
+    hear(mark, button('Ok'))
     p.key('space')
-    step('invalid count', mark, ['Ok push button', 'Eingabe ungültig'])
+    step('invalid count', mark, [button('Ok'), 'Eingabe ungültig'])
     mark = orca_log.mark()
     p.key('shift+Tab')
     p.wait_focus('Anzahl Spieler:')
@@ -380,20 +421,21 @@ def play(session, processes, orca_log, game_path):
 
     # A valid count: the board and its first message.
     mark = orca_log.mark()
-    # The box came back with its text selected: one BackSpace takes it all.
+    # The box came back with its text selected: one BackSpace takes it all. Orca 43 says so; Orca
+    # 48 says the text that went, then that nothing is selected any more.
     mark = orca_log.mark()
     p.key('BackSpace')
-    hear(mark, 'Selection deleted')
+    hear(mark, OneOf('Selection deleted', '21 | Text unselected'))
     p.type('3')
     mark = orca_log.mark()
     p.key('Tab')
     p.wait_focus('Ok')
-    hear(mark, 'Ok push button')
+    hear(mark, button('Ok'))
     p.key('space')
     p.wait_window('Spielfeld')
     first = wait_until('the first message', message, 10)
     step('valid count', mark, ['Spielfeld frame', 'F1: Regeln. F2: Statistik. Strg+Q: Beenden.', first,
-                               'Würfeln push button'])
+                               button('Würfeln')])
 
     turns = 0
     drinks = 0
@@ -419,18 +461,18 @@ def play(session, processes, orca_log, game_path):
             p.key('space')
             p.wait_window('Bierometer')
             # The drinker, as the window shows the number.
-            drinker = next((n.name for n in p.window() if n.getRoleName() == 'label' and n.name.isdigit()), '?')
-            step('drink timer', mark, ['Bierometer frame', f'Spieler {drinker} trinkt.', 'Start push button'])
+            drinker = next((n.name for n in p.window() if atspitree.has_role(n, 'label') and n.name.isdigit()), '?')
+            step('drink timer', mark, ['Bierometer frame', f'Spieler {drinker} trinkt.', button('Start')])
             mark = orca_log.mark()
             p.key('space')
-            hear(mark, 'Stop push button')
+            hear(mark, button('Stop'))
             mark = orca_log.mark()
             p.key('space')
-            step('drink stopped', mark, ['Ok push button', 'Sek. von Spieler'])
+            step('drink stopped', mark, [button('Ok'), 'Sek. von Spieler'])
             mark = orca_log.mark()
             p.key('space')
             p.wait_window('Spielfeld')
-            step('back from the drink timer', mark, ['Spielfeld frame', judged, 'Ausgeführt push button'])
+            step('back from the drink timer', mark, ['Spielfeld frame', judged, button('Ausgeführt')])
             drinks += 1
         mark = orca_log.mark()
         p.key('space')
@@ -438,31 +480,31 @@ def play(session, processes, orca_log, game_path):
         if turns == TURNS_TO_PENALTY:
             break
         wait_until(f'Orca to say the turn {turns} completed', lambda: (notices(mark) or SURVEY) and any(
-            said.startswith('Würfeln push button') for said in orca_log.spoken(mark)), 20)
-        step(f'turn {turns} completed', mark, [message(), 'Würfeln push button'], settle=0)
+            says_button(said, 'Würfeln') for said in orca_log.spoken(mark)), 20)
+        step(f'turn {turns} completed', mark, [message(), button('Würfeln')], settle=0)
         if drinks and not extras_done:
             extras_done = True
             # The rules and the statistics by their keys, and back.
             mark = orca_log.mark()
             open_by_key('F1', 'Regeln', 'Regeln')
-            step('rules by F1', mark, ['Regeln frame', 'Regeln. Ein Würfelspiel von Kelvarn.', 'Ok push button'])
+            step('rules by F1', mark, ['Regeln frame', 'Regeln. Ein Würfelspiel von Kelvarn.', button('Ok')])
             mark = orca_log.mark()
             p.key('space')
             p.wait_window('Spielfeld')
-            step('back from the rules', mark, ['Spielfeld frame', message(), 'Würfeln push button'])
+            step('back from the rules', mark, ['Spielfeld frame', message(), button('Würfeln')])
             mark = orca_log.mark()
             open_by_key('F2', 'Statistik', 'Statistik')
             rows = ['Teilnehmende Spieler: 3.', 'Schnellstes Bierchen: ', ' Sek. von Spieler ', 'Langsamstes Bierchen: ',
                     'Am meisten getrunken: ', ' Bier von Spieler ', 'Am wenigsten getrunken: ', 'Insgesamt getrunken: ',
                     f'Gespielte Runden: {turns}.']
-            step('statistics by F2', mark, ['Statistik frame', 'Ok push button'] + rows)
+            step('statistics by F2', mark, ['Statistik frame', button('Ok')] + rows)
             mark = orca_log.mark()
             p.key('KP_Add')
             step('statistics read by say-all', mark, rows)
             mark = orca_log.mark()
             p.key('space')
             p.wait_window('Spielfeld')
-            step('back from the statistics', mark, ['Spielfeld frame', message(), 'Würfeln push button'])
+            step('back from the statistics', mark, ['Spielfeld frame', message(), button('Würfeln')])
 
     # The penalty after the 80th turn: its three sentences as the window appears.
     p.wait_window('Bestrafung')
@@ -470,11 +512,11 @@ def play(session, processes, orca_log, game_path):
                            ', wegen seiner ausgesprochen schlechten Trinkleistung. Spieler ',
                            ', wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde. Spieler ',
                            ' darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer ausschenken.',
-                           'Ok push button'])
+                           button('Ok')])
     mark = orca_log.mark()
     p.key('space')
     p.wait_window('Spielfeld')
-    step('back from the penalty', mark, ['Spielfeld frame', message(), 'Würfeln push button'])
+    step('back from the penalty', mark, ['Spielfeld frame', message(), button('Würfeln')])
 
     # The end, by its key.
     p.key('ctrl+q')

@@ -7,6 +7,7 @@
 #include "kit/x11.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QShowEvent>
 
 namespace kelvarn::kit {
@@ -51,6 +52,13 @@ void GameWindow::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         x11::prepareForMapping(windowHandle());
     focusFirstControl(this);
+}
+
+void GameWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        describeActivatedWindow(*this);
 }
 
 void GameWindow::closeEvent(QCloseEvent* event)

@@ -33,6 +33,9 @@ protected:
     // Windows that override this call it first: it marks the native window for the window
     // manager before it is mapped, and gives the focus to the window's first control.
     void showEvent(QShowEvent* event) override;
+    // Windows that override this call it first: a window that becomes the active one tells a
+    // screen reader what it is about (see describeActivatedWindow).
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -1,6 +1,7 @@
 #include "kit/readercache.h"
 
 #include <QAccessible>
+#include <QtGlobal>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -46,6 +47,24 @@ void renewAccessibility(QWidget* shown)
         if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
     }
+}
+
+void describeActivatedWindow(QWidget& window)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (!window.isWindow() || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&window);
+    const QString description = read ? read->text(QAccessible::Description) : QString();
+    if (description.isEmpty())
+        return;
+    // Polite: after what the screen reader says of the window and its focus, not over it.
+    QAccessibleAnnouncementEvent announcement(&window, description);
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 } // namespace kelvarn::kit

@@ -20,4 +20,12 @@ void awaitAssistiveTechnology(QWidget& window);
 // has been through the event loop since it was built.
 void renewAccessibility(QWidget* shown);
 
+// Called by a window as it becomes the active one: what the window is about (its description) is
+// told once more, as news, after the window and where its focus is. Orca 48 presents a window
+// that comes to the front as the object the player was on already, and leaves out its
+// description; Orca 43 read it with the window. On a toolkit older than Qt 6.8, which has no
+// announcement to send, nothing is done, and the screen readers of that time read the
+// description with the window. Only while assistive technology listens.
+void describeActivatedWindow(QWidget& window);
+
 } // namespace kelvarn::kit

@@ -1,9 +1,34 @@
 """The game as an assistive technology finds it in the AT-SPI tree: its application, a node by
-what it is, a node's states, and pressing a button by its action. pyatspi is imported where it
+what it is (its role), a node's states, and pressing a button by its action. pyatspi is imported where it
 is first needed, so that a script can say first that python3-pyatspi is missing and set up the
 buses it talks to."""
 
 from testrun import Failure
+
+
+# The roles the tests ask for, by the name at-spi 2.46 gives them. Names are not kept from one
+# version to the next (2.56 calls the push button "button"); the role's number is, so a node's
+# role is compared as that number, never as its name.
+_ROLES = {
+    'push button': 'ROLE_PUSH_BUTTON',
+    'frame': 'ROLE_FRAME',
+    'window': 'ROLE_WINDOW',
+    'text': 'ROLE_TEXT',
+    'label': 'ROLE_LABEL',
+    'image': 'ROLE_IMAGE',
+    'notification': 'ROLE_NOTIFICATION',
+}
+
+
+def role(name):
+    """The role named so; a name the tests do not know is a mistake in the test."""
+    import pyatspi
+    return getattr(pyatspi, _ROLES[name])
+
+
+def has_role(node, *names):
+    """Whether node is of one of the roles named."""
+    return node.getRole() in {role(name) for name in names}
 
 
 def has_state(node, state):

@@ -194,6 +194,8 @@ struct Event {
     QAccessible::Event type;
     QObject* object;
     QString name;
+    // What an announcement says.
+    QString message = {};
 };
 QList<Event> events;
 
@@ -201,6 +203,10 @@ void collect(QAccessibleEvent* event)
 {
     QAccessibleInterface* iface = event->accessibleInterface();
     events.append({ event->type(), event->object(), iface ? iface->text(QAccessible::Name) : QString() });
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        events.last().message = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
 }
 
 } // namespace
@@ -234,6 +240,8 @@ private Q_SLOTS:
     void changesAreAnnounced();
     void noticesAreAnnounced();
     void shownWindowsAreMetAnew();
+    void activatedWindowsAnnounceWhatTheyAreAbout_data();
+    void activatedWindowsAnnounceWhatTheyAreAbout();
 };
 
 void TestAccessibility::initTestCase()
@@ -982,6 +990,62 @@ void TestAccessibility::shownWindowsAreMetAnew()
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
     }
     QFAIL("no rule icon came up in 200 turns");
+}
+
+void TestAccessibility::activatedWindowsAnnounceWhatTheyAreAbout_data()
+{
+    windowsSayWhatTheyAreAbout_data();
+}
+
+// Needs the AT-SPI bridge. A window that becomes the active one announces its description, from
+// itself: Orca 48 reads no description of a window that comes to the front.
+void TestAccessibility::activatedWindowsAnnounceWhatTheyAreAbout()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("no announcements before Qt 6.8: the screen readers of that time read a window's description with it");
+#else
+    QFETCH(QString, window);
+    QFETCH(QString, description);
+    KELVARN_NEED_SCREEN_READER_BRIDGE();
+
+    events.clear();
+    const auto previous = QAccessible::installUpdateHandler(collect);
+    auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
+    auto announced = [](const QObject* from) {
+        QStringList messages;
+        for (const Event& e : std::as_const(events))
+            if (e.type == QAccessible::Announcement && e.object == from)
+                messages.append(e.message);
+        return messages;
+    };
+    auto anyAnnouncement = [] {
+        return std::any_of(events.begin(), events.end(), [](const Event& e) { return e.type == QAccessible::Announcement; });
+    };
+
+    Stage stage(window);
+    QVERIFY(stage.window);
+    // Hidden behind another, the window says nothing; brought to the front, it tells its description.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    events.clear();
+    stage.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(stage.window));
+    QTRY_VERIFY(!announced(stage.window).isEmpty());
+    QCOMPARE(announced(stage.window), QStringList { description });
+
+    // Left and come back to, it tells it again; a window without a description announces nothing.
+    events.clear();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCoreApplication::processEvents();
+    QVERIFY(!anyAnnouncement());
+    stage.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(stage.window));
+    QTRY_VERIFY(!announced(stage.window).isEmpty());
+    QCOMPARE(announced(stage.window), QStringList { description });
+#endif
 }
 
 QTEST_MAIN(TestAccessibility)
