@@ -111,8 +111,9 @@ int main(int argc, char* argv[])
     chooseWindowSystem(line);
     displayChosen = QByteArray::fromStdString(line.display);
     startNoBus();
+    // Only for a toolkit that would make a runtime folder of its own as it starts.
     std::optional<kelvarn::RuntimeFolderWithheld> withheld;
-    if (!kelvarn::nameRuntimeFolder())
+    if (kelvarn::toolkitLooksForRuntimeFolder && !kelvarn::nameRuntimeFolder())
         withheld.emplace();
     runtimeFolderWithheld = withheld.has_value();
     toolkitHandler = qInstallMessageHandler(duringStart);

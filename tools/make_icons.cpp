@@ -136,10 +136,11 @@ void quietWhileNoRuntimeFolder(QtMsgType type, const QMessageLogContext& context
 
 int main(int argc, char* argv[])
 {
-    // Run by the build: as the game does, the toolkit is handed a runtime folder of the user's
-    // that is there, or finds none, and makes none of its own outside the build tree.
+    // Run by the build: as the game does, a toolkit that looks for a runtime folder as it starts
+    // is handed one of the user's that is there, or finds none, and makes none of its own
+    // outside the build tree.
     std::optional<kelvarn::RuntimeFolderWithheld> withheld;
-    if (!kelvarn::nameRuntimeFolder()) {
+    if (kelvarn::toolkitLooksForRuntimeFolder && !kelvarn::nameRuntimeFolder()) {
         withheld.emplace();
         toolkitHandler = qInstallMessageHandler(quietWhileNoRuntimeFolder);
     }

@@ -1,18 +1,28 @@
 #pragma once
 
-// The toolkit asks for the session's runtime folder (XDG_RUNTIME_DIR) at start, only to look
-// for a file in it (whether the program runs in a sandbox), and creates one under the temporary
-// folder where the session names none. The game stores nothing there, so it hands the toolkit a
-// folder of the player's that is there already, or, where the player has none, lets the toolkit
-// find none at all.
+// Qt 6.4 asks for the session's runtime folder (XDG_RUNTIME_DIR) at start, only to look for a
+// file in it (whether the program runs in a sandbox), and creates one under the temporary
+// folder where the session names none. The game stores nothing there, so on such a toolkit it
+// hands it a folder of the player's that is there already, or, where the player has none, lets
+// the toolkit find none at all. Qt 6.8 looks for the sandbox's file at the root instead and asks
+// for no runtime folder as it starts: there the game leaves the environment as it found it.
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
+#include <QtGlobal>
 
 #include <sys/types.h>
 
 namespace kelvarn {
+
+// Whether the toolkit the game is built with looks for a runtime folder as it starts, and makes
+// one where there is none (tests/ui/kit/tst_toolkitstart.cpp shows which it does).
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+inline constexpr bool toolkitLooksForRuntimeFolder = true;
+#else
+inline constexpr bool toolkitLooksForRuntimeFolder = false;
+#endif
 
 // True for a folder as the toolkit wants a runtime folder: a real folder (no link), owned by
 // `uid`, that only its owner may read, write or enter (0700), so that the toolkit neither
