@@ -2,7 +2,7 @@
 # show (placement, decoration, task bar, focus, close requests), that a whole session writes no
 # file and starts no process, and that the windows keep their place whatever a window manager
 # does with them. Needs xvfb, openbox, fluxbox, icewm, mutter, xwayland, kwin-x11 (and kglobalacceld
-# on Debian 13 and later, which runs KWin 6's keys), i3-wm, jwm,
+# on Debian 13 and later, which runs KWin 6's keys on X11), kwin-wayland, kwin-style-breeze, i3-wm, jwm,
 # xdotool, wmctrl, x11-utils, x11-apps, x11-xserver-utils, strace, dbus-daemon and python3; each
 # script says which is missing.
 # Screenshots and logs land in the build tree's tests/e2e.
@@ -19,7 +19,8 @@ set(KELVARN_E2E_TESTS
   "wm/i3|window_managers.py|i3"
   "wm/jwm|window_managers.py|jwm"
   "wm/openbox-two-monitors|window_managers.py|openbox-two-monitors"
-  "wayland/mutter|window_managers.py|mutter-wayland")
+  "wayland/mutter|window_managers.py|mutter-wayland"
+  "wayland/kwin|window_managers.py|kwin-wayland")
 
 foreach(entry ${KELVARN_E2E_TESTS})
   string(REPLACE "|" ";" fields "${entry}")

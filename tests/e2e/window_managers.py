@@ -11,7 +11,8 @@ key still ends the game.
 MANAGER is one of the window managers this script knows (openbox, fluxbox, icewm, mutter,
 xfwm4, kwin_x11, metacity, marco, i3, jwm), "none" for a bare X server (a window manager that
 crashed leaves the windows so), "mutter-wayland" for mutter as a headless Wayland compositor
-with its Xwayland, or one of them followed by "-two-monitors" (openbox-two-monitors): a screen
+with its Xwayland, "kwin-wayland" for KWin's Wayland session the same way, or one of them
+followed by "-two-monitors" (openbox-two-monitors): a screen
 twice as wide split by xrandr into two monitors, on which every window must appear on the
 first monitor, whatever moves one of them onto the other. With --explore nothing fails: the script reports what the window
 manager and the game did with each request, for trying window managers by hand.
@@ -402,14 +403,17 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     binary, outdir, manager = os.path.abspath(args[0]), os.path.abspath(args[1]), args[2]
-    wayland = manager == 'mutter-wayland'
+    wayland = manager in ('mutter-wayland', 'kwin-wayland')
     split = manager.endswith('-two-monitors')
     tools = dict(TOOLS)
     if split:
         manager = manager[:-len('-two-monitors')]
         tools['xrandr'] = 'x11-xserver-utils'
-    if wayland:
+    if manager == 'mutter-wayland':
         tools.update({'mutter': 'mutter', 'Xwayland': 'xwayland', 'dbus-run-session': 'dbus-daemon'})
+    elif manager == 'kwin-wayland':
+        tools.update({'kwin_wayland': 'kwin-wayland', 'Xwayland': 'xwayland', 'dbus-daemon': 'dbus-daemon',
+                      'dbus-send': 'dbus-bin'})
     else:
         tools['Xvfb'] = 'xvfb'
         if manager != 'none':
@@ -439,7 +443,7 @@ def main():
     def check(processes, workdir):
         if wayland:
             display = Display(processes, workdir, outdir, 1280, 1024)
-            display.start_wayland()
+            display.start_wayland(manager[:-len('-wayland')])
         else:
             display = Display(processes, workdir, outdir, 2048 if split else 1024, 768)
             display.start_server()

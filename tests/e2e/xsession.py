@@ -7,6 +7,7 @@ import glob
 import os
 import re
 import shutil
+import socket
 import struct
 import subprocess
 import sys
@@ -111,7 +112,14 @@ def run_session(outdir, prefix, body):
         return 1
     finally:
         processes.stop_all()
+        # What lives outside the folder (an X display's socket and lock file), once nothing
+        # serves it any more.
+        while AFTER_STOP:
+            AFTER_STOP.pop()()
         shutil.rmtree(workdir, ignore_errors=True)
+
+
+AFTER_STOP = []
 
 
 @dataclass
@@ -211,9 +219,79 @@ WINDOW_MANAGERS = {
 }
 
 
+def reserve_x_display():
+    """An X display number that nothing uses, with the sockets an X server listens on there (the
+    abstract one and the one in /tmp/.X11-unix), bound and listening, and its lock file, which
+    keeps other X servers off it; returns (number, sockets). The lock file and the socket's name
+    are removed once the session is over."""
+    os.makedirs('/tmp/.X11-unix', mode=0o1777, exist_ok=True)
+    for number in range(20, 400):
+        lock = f'/tmp/.X{number}-lock'
+        path = f'/tmp/.X11-unix/X{number}'
+        if os.path.exists(path):
+            continue
+        try:
+            fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        # As X servers write it: the holder's process id, ten characters wide.
+        os.write(fd, f'{os.getpid():10d}\n'.encode())
+        os.close(fd)
+        sockets = []
+        try:
+            # An X server in another root that shares the network namespace (a chroot's) may
+            # hold the abstract name with no file here: that number is taken too.
+            for address in ('\0' + path, path):
+                s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                sockets.append(s)
+                s.bind(address)
+                s.listen(16)
+                s.set_inheritable(True)
+        except OSError:
+            for s in sockets:
+                s.close()
+            for name in (path, lock) if len(sockets) == 2 else (lock,):
+                try:
+                    os.unlink(name)
+                except FileNotFoundError:
+                    pass
+            continue
+
+        def release(lock=lock, path=path):
+            for name in (path, lock):
+                try:
+                    os.unlink(name)
+                except FileNotFoundError:
+                    pass
+        AFTER_STOP.append(release)
+        return number, sockets
+    raise Failure('no free X display number between :20 and :399')
+
+
+def file_capabilities(path):
+    """Whether the program carries file capabilities (the security.capability attribute)."""
+    try:
+        return bool(os.getxattr(path, 'security.capability'))
+    except OSError:
+        return False
+
+
+def write_xauthority(path, number):
+    """An Xauthority file with one fresh MIT-MAGIC-COOKIE-1 for the display on this machine, for
+    an X server started with -auth: every client must bring the cookie."""
+    def counted(data):
+        return struct.pack('>H', len(data)) + data
+    family_local = 256
+    entry = (struct.pack('>H', family_local) + counted(socket.gethostname().encode())
+             + counted(str(number).encode()) + counted(b'MIT-MAGIC-COOKIE-1') + counted(os.urandom(16)))
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+    with os.fdopen(fd, 'wb') as f:
+        f.write(entry)
+
+
 class Display:
-    """A display of the script's own. Xvfb and a window manager by default (or none); with
-    wayland=True, mutter as a headless Wayland compositor and the Xwayland it starts."""
+    """A display of the script's own. Xvfb and a window manager by default (or none); or a
+    headless Wayland compositor, mutter or KWin, and the Xwayland it starts (start_wayland)."""
 
     def __init__(self, processes, workdir, outdir, width=1024, height=768):
         self.processes = processes
@@ -352,9 +430,16 @@ class Display:
             raise Failure(f'{failure}: its close key would do nothing (see {key}.log)') from None
         log(f'{key}: its close key is grabbed by the global-shortcut service')
 
-    def start_wayland(self):
-        """mutter as a headless Wayland compositor on a virtual monitor; it starts an Xwayland
-        and manages its windows. The game reaches the compositor both ways and must choose X11."""
+    def start_wayland(self, compositor='mutter'):
+        """A headless Wayland compositor on a virtual monitor, mutter or KWin, with the Xwayland
+        it starts and whose windows it manages. The game reaches the compositor both ways and
+        must choose X11."""
+        if compositor == 'kwin':
+            self.start_kwin_wayland()
+        else:
+            self.start_mutter_wayland()
+
+    def start_mutter_wayland(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith(('QT_', 'WAYLAND', 'DISPLAY'))}
         env.update(self.private_home('mutter-wayland'))
         env.pop('DISPLAY', None)
@@ -385,12 +470,125 @@ class Display:
         log(f'mutter runs headless on Wayland ({self.wayland_socket}) with Xwayland on {self.name}, '
             f'manager "{self.supporting_wm_name()}"')
 
-    def supporting_wm_name(self):
-        check = self.tool('xprop', '-root', '_NET_SUPPORTING_WM_CHECK', check=False)
-        found = re.search(r'window id # (0x[0-9a-f]+)', check)
+    def start_kwin_wayland(self):
+        """kwin_wayland as a Plasma Wayland session runs it, on a virtual output: on a session
+        bus of its own (on Wayland KWin serves the global shortcuts there itself, 5.27 and 6
+        alike, so no kglobalacceld is started beside it), with an Xwayland on an X display
+        reserved here beforehand, as Plasma's wrapper does it (sockets and cookie handed to
+        KWin), so that the display is known before any client comes; KWin starts the Xwayland
+        when the first one does."""
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(('QT_', 'WAYLAND', 'DISPLAY', 'XAUTHORITY', 'DBUS_SESSION'))}
+        env.update(self.private_home('kwin-wayland'))
+        self.runtime = env['XDG_RUNTIME_DIR']
+        self.start_session_bus(env)
+        number, sockets = reserve_x_display()
+        self.name = f':{number}'
+        self.xauthority = os.path.join(self.runtime, 'xauthority')
+        write_xauthority(self.xauthority, number)
+        socket_name = 'wayland-kelvarn'
+        self.wayland_socket = os.path.join(self.runtime, socket_name)
+        command = ['kwin_wayland', '--virtual', '--xwayland', '--no-lockscreen', '--socket', socket_name,
+                   '--width', str(self.width), '--height', str(self.height),
+                   '--xwayland-display', self.name, '--xwayland-xauthority', self.xauthority]
+        for s in sockets:
+            command += ['--xwayland-fd', str(s.fileno())]
+        logfile = os.path.join(self.outdir, 'kwin-wayland.log')
+        try:
+            try:
+                self.wm = self.processes.start(command, env=env, pass_fds=[s.fileno() for s in sockets],
+                                               stdout=open(logfile, 'w'), stderr=subprocess.STDOUT)
+            except PermissionError:
+                # Debian gives kwin_wayland file capabilities (CAP_SYS_NICE for KWin 6's real-time
+                # thread, CAP_SYS_RESOURCE for KWin 5's file limit); in a container whose bounding
+                # set lacks them the kernel refuses to start the program at all. KWin manages
+                # windows the same without them: a copy, which has none, runs instead.
+                installed = shutil.which('kwin_wayland')
+                if not installed or not file_capabilities(installed):
+                    raise
+                copy = os.path.join(self.workdir, 'kwin_wayland')
+                shutil.copy(installed, copy)
+                log(f'{installed} may not start here (its file capabilities are outside this machine\'s '
+                    f'bounding set): a copy without them runs instead')
+                try:
+                    self.wm = self.processes.start([copy] + command[1:], env=env,
+                                                   pass_fds=[s.fileno() for s in sockets],
+                                                   stdout=open(logfile, 'w'), stderr=subprocess.STDOUT)
+                except PermissionError as error:
+                    raise Failure(f'neither {installed} nor a copy of it without its file capabilities '
+                                  f'may start here: {error}') from None
+        finally:
+            # KWin and its Xwayland hold them now; the lock file and the socket's name stay ours.
+            for s in sockets:
+                s.close()
+        self.wm_name = 'kwin-wayland'
+        self.manager = WindowManager([], 'kwin-wayland', 'KWin', move_modifier='super')
+
+        def ready():
+            if self.wm.poll() is not None:
+                raise Failure(f'kwin_wayland ended at start (code {self.wm.returncode}), see kwin-wayland.log')
+            # The first X client, this one, has KWin start the Xwayland; it waits for it.
+            return os.path.exists(self.wayland_socket) and 'kwin' in self.supporting_wm_name(patient=True).lower()
+        wait_until('kwin_wayland to run Xwayland and manage it', ready, timeout=60, interval=0.2)
+
+        def owner(name):
+            reply = self.bus_call(env, 'org.freedesktop.DBus', '/org/freedesktop/DBus',
+                                  'org.freedesktop.DBus.GetNameOwner', f'string:{name}')
+            found = re.search(r'string "([^"]+)"', reply or '')
+            return found.group(1) if found else None
+        kwin = owner('org.kde.KWin')
+        if kwin is None:
+            raise Failure('kwin_wayland manages Xwayland but holds no org.kde.KWin on its session bus')
+        shortcuts = owner('org.kde.kglobalaccel')
+        log(f'kwin_wayland runs on a virtual output on Wayland ({self.wayland_socket}) with Xwayland on '
+            f'{self.name}, manager "{self.supporting_wm_name()}"; global shortcuts served '
+            + ('by KWin itself' if shortcuts == kwin else f'by {shortcuts}' if shortcuts else 'by nobody yet'))
+        self.check_decorates_ordinary_windows()
+
+    def check_decorates_ordinary_windows(self):
+        """An ordinary X window (xev's) gets the compositor's decoration, its title bar among it:
+        so the game's windows, which must have none, are left bare by their own asking, not
+        because the compositor has no decoration to give (KWin without its Breeze decoration)."""
+        probe = self.processes.start(['xev', '-name', 'kelvarn-e2e-ordinary', '-event', 'structure'],
+                                     env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        extents = {}
+
+        def decorated():
+            if probe.poll() is not None:
+                raise Failure(f'xev ended at start (code {probe.returncode})')
+            for found in self.tool('xdotool', 'search', '--name', '^kelvarn-e2e-ordinary$', check=False).split():
+                frame = re.search(r'_NET_FRAME_EXTENTS\(CARDINAL\) = ([\d, ]+)',
+                                  self.tool('xprop', '-id', found, '_NET_FRAME_EXTENTS', check=False))
+                if frame:
+                    extents['left, right, top, bottom'] = frame.group(1)
+                    if int(frame.group(1).split(',')[2]) > 0:
+                        return True
+            return False
+        try:
+            wait_until('the compositor to give an ordinary window a title bar', decorated, timeout=20)
+        except Failure as failure:
+            raise Failure(f'{failure} (seen {extents or "no _NET_FRAME_EXTENTS"}): without a decoration, '
+                          f'that the game\'s windows have none proves nothing; is kwin-style-breeze '
+                          f'installed?') from None
+        self.processes.stop(probe)
+        log(f'an ordinary window gets a decoration: _NET_FRAME_EXTENTS {extents["left, right, top, bottom"]}')
+
+    def supporting_wm_name(self, patient=False):
+        """The name the window manager gives itself on the root window ('' where none does yet).
+        patient: an X server that does not answer yet (one started on the first client's call)
+        is no failure."""
+        def xprop(*args):
+            if not patient:
+                return self.tool('xprop', *args, check=False)
+            try:
+                return subprocess.run(['xprop', *args], env=self.env(), capture_output=True, text=True,
+                                      timeout=15).stdout
+            except subprocess.TimeoutExpired:
+                return ''
+        found = re.search(r'window id # (0x[0-9a-f]+)', xprop('-root', '_NET_SUPPORTING_WM_CHECK'))
         if not found:
             return ''
-        name = re.search(r'= "(.*)"', self.tool('xprop', '-id', found.group(1), '_NET_WM_NAME', check=False))
+        name = re.search(r'= "(.*)"', xprop('-id', found.group(1), '_NET_WM_NAME'))
         return name.group(1) if name else ''
 
     def shot(self):
