@@ -16,6 +16,7 @@ set(KELVARN_E2E_TESTS
   "wm/icewm|window_managers.py|icewm"
   "wm/none|window_managers.py|none"
   "wm/kwin_x11|window_managers.py|kwin_x11"
+  "wm/mutter|window_managers.py|mutter"
   "wm/i3|window_managers.py|i3"
   "wm/jwm|window_managers.py|jwm"
   "wm/openbox-two-monitors|window_managers.py|openbox-two-monitors"

@@ -176,6 +176,53 @@ def displaced_states(props):
     return wrong
 
 
+# Asks the X server for the keyboard and gives it back at once: what it answers says whether
+# another client holds it. Pressing a key to see it arrive would not do: the first key xdotool
+# sends is itself what unsettles a window manager (see Display.start_window_manager).
+KEYBOARD_PROBE = r"""
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary('libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+x.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(2)
+answer = x.XGrabKeyboard(display, x.XDefaultRootWindow(display), 0, 1, 1, 0)
+if answer == 0:
+    x.XUngrabKeyboard(display, 0)
+x.XCloseDisplay(display)
+print(answer)
+"""
+# XGrabKeyboard's answers.
+KEYBOARD_FREE, KEYBOARD_HELD = 0, (1, 4)
+
+
+def keyboard_free(display, after):
+    """Waits until no other client holds the keyboard, as a window manager does for an instant
+    while it works one of its keys; one that still holds it after a request leaves the whole
+    display deaf to keys, the game's focused window with it."""
+    last = {}
+
+    def free():
+        result = subprocess.run([sys.executable, '-c', KEYBOARD_PROBE], env=display.env(), capture_output=True,
+                                text=True, timeout=15)
+        if result.returncode != 0 or not result.stdout.strip().isdigit():
+            raise Failure(f'the keyboard probe failed ({result.returncode}): {result.stderr.strip()}')
+        last['answer'] = int(result.stdout)
+        if last['answer'] not in (KEYBOARD_FREE, *KEYBOARD_HELD):
+            raise Failure(f'the keyboard probe got the answer {last["answer"]} from XGrabKeyboard')
+        return last['answer'] == KEYBOARD_FREE
+    try:
+        wait_until(f'the keyboard to be free after {after}', free, timeout=10, interval=0.2)
+    except Failure:
+        raise Failure(f'{display.wm_name}: after {after} another client (the window manager) still holds the '
+                      f'keyboard (XGrabKeyboard answers {last.get("answer")}): no key reaches the game') from None
+
+
 class Suite:
     def __init__(self, display, game, events, explore):
         self.display = display
@@ -365,6 +412,10 @@ class Suite:
             if not self.explore and self.display.wm and self.display.active_window() is not None:
                 wait_until(f'{name} to be the active window again after {label}',
                            lambda: self.display.active_window() == window.id, timeout=10)
+            # On Xwayland the compositor takes no keyboard through X: only an X window manager can
+            # keep it.
+            if not self.explore and not self.display.wayland_socket:
+                keyboard_free(self.display, label)
         return window
 
 

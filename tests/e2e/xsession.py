@@ -371,6 +371,13 @@ class Display:
                 self.start_kglobalacceld(service, env)
         elif manager.needs_session_bus:
             command = ['dbus-run-session', '--'] + command
+        # The X server gives the core keyboard the keymap of the device that sent the last key, and
+        # tells every client to read it anew: xdotool's first key makes the window manager reload
+        # its key grabs. mutter doing so under a Super+click on a window it may not move keeps the
+        # keyboard grabbed for good, the whole display deaf to keys (mutter 43 and 48 on X11). A
+        # player's keyboard has been that device since the session began; so is xdotool's, before
+        # the window manager reads the keymap at all. Shift alone asks nothing of anybody.
+        self.tool('xdotool', 'key', 'shift')
         logfile = os.path.join(self.outdir, f'{key}.log')
         self.wm = self.processes.start(command, env=env, stdout=open(logfile, 'w'), stderr=subprocess.STDOUT)
         self.wm_name = key
