@@ -8,7 +8,11 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
+
+#include <utility>
 
 namespace kelvarn::kit {
 
@@ -57,8 +61,46 @@ void GameWindow::showEvent(QShowEvent* event)
 void GameWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        describeActivatedWindow(*this);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            describeActivatedWindow(*this);
+        else
+            m_quitKeyDown = false; // let go elsewhere: the release that comes back is not ours
+    }
+}
+
+void GameWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_quitKeyDown = false;
+}
+
+void GameWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == quitKey.key()) {
+        const bool withItsModifiers = (event->modifiers() & ~Qt::KeypadModifier) == quitKey.keyboardModifiers();
+        // A held key is one press; a press without Ctrl is a plain Q and forgets an earlier one.
+        if (!event->isAutoRepeat())
+            m_quitKeyDown = withItsModifiers;
+        if (m_quitKeyDown) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GameWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    // It acts when it is let go, as Space on a button does and the corner labels' keys do: a
+    // screen reader has been told of the key by then. The modifiers are the press's: a player
+    // may let go of Ctrl first.
+    if (event->key() == quitKey.key() && !event->isAutoRepeat() && std::exchange(m_quitKeyDown, false)) {
+        event->accept();
+        Q_EMIT closeRequested();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 void GameWindow::closeEvent(QCloseEvent* event)

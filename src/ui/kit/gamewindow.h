@@ -7,6 +7,7 @@
 #include "core/testaccess.h"
 #include "kit/keepinplace.h"
 
+#include <QKeyCombination>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -25,8 +26,13 @@ public:
     // Brings the shown window to the front with the focus, at its place.
     void present();
 
+    // The desktop's key to quit a program, which ends the game from every window as the window
+    // manager's close request does.
+    static constexpr QKeyCombination quitKey { Qt::ControlModifier, Qt::Key_Q };
+
 Q_SIGNALS:
-    // Somebody outside the game (the window manager, Alt+F4) asked the window to close.
+    // Somebody asked the window to close: the window manager (Alt+F4), or the player with the
+    // quit key on a window whose focus let it through.
     void closeRequested();
 
 protected:
@@ -37,6 +43,11 @@ protected:
     // screen reader what it is about (see describeActivatedWindow).
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The quit key, which reaches the window when its focused control has no use for it. The
+    // windows with an " x" label take it there first, and it never reaches this.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
@@ -48,6 +59,8 @@ private:
     // run-time error box, which stops them all) reaches every one. Tests reach a given timer
     // through its window's accessor, never by name.
     KeepInPlace m_keepInPlace;
+    // The quit key went down on this window, and has not been let go since.
+    bool m_quitKeyDown = false;
 };
 
 } // namespace kelvarn::kit

@@ -102,8 +102,8 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     }));
     setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
-    // What a screen reader says when the window appears: who drinks.
-    setAccessibleDescription(QStringLiteral("Spieler %1 trinkt.").arg(m_player->text()));
+    // What a screen reader says when the window appears: who drinks, and the key that ends the game.
+    setAccessibleDescription(QStringLiteral("Spieler %1 trinkt. Strg+Q: Beenden.").arg(m_player->text()));
     // The quiet time is told when the clock starts and when it stops.
     connect(&m_stopwatch, &Stopwatch::stateChanged, m_zeit, &TextLabel::announce);
     showState();

@@ -179,7 +179,7 @@ void Eigenschaften::describeTable()
             words.append(label->text().trimmed());
         sentences.append(words.join(u' '));
     }
-    const QString description = sentences.join(QStringLiteral(". ")) + u'.';
+    const QString description = sentences.join(QStringLiteral(". ")) + QStringLiteral(". Strg+Q: Beenden.");
     if (m_ok->accessibleDescription() != description)
         m_ok->setAccessibleDescription(description);
 }

@@ -130,9 +130,10 @@ Regeln::Regeln()
     auto* ok = control<QPushButton>(this, names::Command1);
     setFocusProxy(ok);
     setAccessibleName(QStringLiteral("Regeln"));
-    // What a screen reader says when the window appears: its heading and what the page holds.
+    // What a screen reader says when the window appears: its heading, what the page holds, and
+    // the key that ends the game.
     setAccessibleDescription(QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
-                                            "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück."));
+                                            "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück. Strg+Q: Beenden."));
     connect(ok, &QPushButton::clicked, this, whileShown(this, [this] { Q_EMIT okClicked(); }));
 }
 

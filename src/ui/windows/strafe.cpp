@@ -74,12 +74,13 @@ Strafe::Strafe(const Scoreboard& scoreboard)
     connect(ok, &PictureView::clicked, this, &Strafe::okClicked);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("Bestrafung"));
-    // What a screen reader says when the window appears: its three sentences, each with its player.
+    // What a screen reader says when the window appears: its three sentences, each with its
+    // player, and the key that ends the game.
     auto said = [this](const char16_t* name) { return control<TextLabel>(this, name)->text(); };
     setAccessibleDescription(said(names::Label2) + u' ' + said(names::Label3) + u' ' + said(names::Opfer)
         + said(names::Label8) + QStringLiteral(". ") + said(names::Label5) + u' ' + said(names::Opfer2)
         + said(names::Label6) + QStringLiteral(". ") + said(names::Label4) + u' ' + said(names::Henker) + u' '
-        + said(names::Label7));
+        + said(names::Label7) + QStringLiteral(" Strg+Q: Beenden."));
 }
 
 } // namespace kelvarn

@@ -640,19 +640,20 @@ void TestAccessibility::windowsSayWhatTheyAreAbout_data()
                                << QStringLiteral("Anzahl Spieler: eine Zahl von 1 bis 20 eingeben, dann Ok. "
                                                  "F1: Regeln. Strg+Q: Beenden.");
     QTest::newRow("Spielfeld") << QStringLiteral("Spielfeld") << QStringLiteral("F1: Regeln. F2: Statistik. Strg+Q: Beenden.");
-    QTest::newRow("Bierometer") << QStringLiteral("Bierometer") << QStringLiteral("Spieler 3 trinkt.");
+    QTest::newRow("Bierometer") << QStringLiteral("Bierometer") << QStringLiteral("Spieler 3 trinkt. Strg+Q: Beenden.");
     QTest::newRow("Regeln") << QStringLiteral("Regeln")
                             << QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
-                                              "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück.");
+                                              "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück. Strg+Q: Beenden.");
     QTest::newRow("Strafe") << QStringLiteral("Strafe")
                             << QStringLiteral("Folgender Spieler wird mit einem Kurzen bestraft: Spieler 2, wegen seiner "
                                               "ausgesprochen schlechten Trinkleistung. Spieler 4, wegen der "
                                               "Gerechtigkeits halber, da er bisher weitgehendst verschont wurde. "
                                               "Spieler 1 darf wegen besonderer Tinkleistung ein weitern Kurzen an ein "
-                                              "beliebiges  Opfer ausschenken.");
+                                              "beliebiges  Opfer ausschenken. Strg+Q: Beenden.");
 }
 
-// What a screen reader says of a window when it appears, beside its name.
+// What a screen reader says of a window when it appears, beside its name; each names the quit
+// key, which every window takes.
 void TestAccessibility::windowsSayWhatTheyAreAbout()
 {
     QFETCH(QString, window);
@@ -677,7 +678,7 @@ void TestAccessibility::statisticsReadWithOk()
     const QString rows = QStringLiteral(
         "Teilnehmende Spieler: 3. Schnellstes Bierchen: 0,82 Sek. von Spieler 2. Langsamstes Bierchen: 0 Sek. von "
         "Spieler 0. Am meisten getrunken: %1 Bier von Spieler %2. Am wenigsten getrunken: %3 Bier von Spieler %4. "
-        "Insgesamt getrunken: %5 Bier. Gespielte Runden: %6.")
+        "Insgesamt getrunken: %5 Bier. Gespielte Runden: %6. Strg+Q: Beenden.")
         .arg(game.scoreboard.text(Field::AnzMeiste), game.scoreboard.text(Field::SpMeiste),
             game.scoreboard.text(Field::AnzWenigste), game.scoreboard.text(Field::SpWenigste),
             game.scoreboard.text(Field::insBier), game.scoreboard.text(Field::Runden));

@@ -549,12 +549,23 @@ void TestNavigation::cornerKeysMoveOnce_data()
     QTest::newRow("board: Ctrl+Q") << "board" << int(Qt::Key_Q) << true << "Spielfeld" << true;
     QTest::newRow("board rolling: F2") << "rolling" << int(Qt::Key_F2) << false << "Eigenschaften" << false;
     QTest::newRow("rules: F2") << "rules during the game" << int(Qt::Key_F2) << false << "Regeln" << false;
-    QTest::newRow("rules: Ctrl+Q") << "rules during the game" << int(Qt::Key_Q) << true << "Regeln" << false;
     QTest::newRow("statistics: F1") << "statistics" << int(Qt::Key_F1) << false << "Eigenschaften" << false;
+    // The quit key ends the game from every window, as the window manager's close request does;
+    // Q alone does nothing anywhere.
+    QTest::newRow("rules before the game: Ctrl+Q") << "rules before the game" << int(Qt::Key_Q) << true << "Regeln" << true;
+    QTest::newRow("rules: Ctrl+Q") << "rules during the game" << int(Qt::Key_Q) << true << "Regeln" << true;
+    QTest::newRow("rules: Q alone") << "rules during the game" << int(Qt::Key_Q) << false << "Regeln" << false;
+    QTest::newRow("statistics: Ctrl+Q") << "statistics" << int(Qt::Key_Q) << true << "Eigenschaften" << true;
+    QTest::newRow("statistics: Q alone") << "statistics" << int(Qt::Key_Q) << false << "Eigenschaften" << false;
+    QTest::newRow("drink timer: Ctrl+Q") << "drink timer" << int(Qt::Key_Q) << true << "Bierometer" << true;
+    QTest::newRow("drink timer: Q alone") << "drink timer" << int(Qt::Key_Q) << false << "Bierometer" << false;
+    QTest::newRow("penalty: Ctrl+Q") << "penalty" << int(Qt::Key_Q) << true << "Strafe" << true;
+    QTest::newRow("penalty: Q alone") << "penalty" << int(Qt::Key_Q) << false << "Strafe" << false;
 }
 
 // The corner labels' keys take their labels' moves, once: the first key moves, the rest find
-// the window hidden and change nothing; a window without the label does nothing with its key.
+// the window hidden and change nothing; a window without the label does nothing with its key,
+// but the quit key, which every window takes.
 void TestNavigation::cornerKeysMoveOnce()
 {
     QFETCH(QString, situation);
@@ -565,14 +576,32 @@ void TestNavigation::cornerKeysMoveOnce()
 
     GameFixture game(QLocale(QLocale::German, QLocale::Germany), 7);
     QSignalSpy ended(&game.navigator, &Navigator::endRequested);
-    if (situation != u"welcome") {
+    if (situation == u"rules before the game") {
+        QVERIFY(GameFixture::click(GameFixture::control(game.navigator.wilkommen(), WilkommenNames::Label1)));
+    } else if (situation != u"welcome") {
         QVERIFY(game.enterPlayers(QStringLiteral("4")));
-        if (situation == u"rules during the game")
+        if (situation == u"rules during the game") {
             QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
-        else if (situation == u"statistics")
+        } else if (situation == u"statistics") {
             QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)));
-        else if (situation == u"rolling")
+        } else if (situation == u"rolling") {
             QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::cmdWURF));
+        } else if (situation == u"drink timer") {
+            bool drink = false;
+            for (int turn = 0; turn < 400 && !drink; ++turn) {
+                QVERIFY(game.throwDice());
+                drink = game.board()->board().messenEnabled();
+                if (!drink)
+                    QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
+            }
+            QVERIFY(drink);
+            QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
+            QVERIFY(game.navigator.bierometer());
+        } else if (situation == u"penalty") {
+            for (int turn = 0; turn < 80; ++turn)
+                QVERIFY(game.playTurn());
+            QVERIFY(game.navigator.strafe());
+        }
     }
     QCOMPARE(game.visibleWindows(), 1);
     QWidget* from = game.navigator.visibleWindow();
