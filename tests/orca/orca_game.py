@@ -75,6 +75,10 @@ class OrcaLog:
 
     # An utterance, then the voice it is spoken with: a dictionary, or a list of them.
     SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(\s*\[?\{.*\}\]?)?\s*$")
+    # Orca 48 hands a say-all to the speech server an utterance at a time, each once the one before
+    # has been spoken, and logs each as a say-all context, not as speech output: the object, what
+    # is said of its text, and where in the text that is.
+    SAY_ALL = re.compile(r"SAY ALL: .*? '(.*)' \(-?\d+--?\d+, current: -?\d+\)\s*$")
 
     def __init__(self):
         self.master, slave = pty.openpty()
@@ -123,7 +127,7 @@ class OrcaLog:
             lines = self.lines[since:until]
         said = []
         for line in lines:
-            match = self.SPEECH.search(line)
+            match = self.SPEECH.search(line) or self.SAY_ALL.search(line)
             if match and match.group(1).strip():
                 said.append(match.group(1))
         return said
@@ -315,7 +319,8 @@ SURVEY = os.environ.get('KELVARN_ORCA_SURVEY') == '1'
 
 
 class OneOf:
-    """A phrase that Orca words one way or the other, by its version: heard if one wording is."""
+    """A phrase that Orca words one way or the other, by its version: heard if one wording is. A
+    wording is a string, or a pattern where the words come between others the script cannot know."""
 
     def __init__(self, *wordings):
         self.wordings = wordings
@@ -326,7 +331,9 @@ class OneOf:
 
 def said_in(phrase, text):
     if isinstance(phrase, OneOf):
-        return any(wording in text for wording in phrase.wordings)
+        return any(said_in(wording, text) for wording in phrase.wordings)
+    if isinstance(phrase, re.Pattern):
+        return phrase.search(text) is not None
     return phrase in text
 
 
@@ -346,6 +353,28 @@ def says_button(said, name):
 
 
 FOCUS = re.compile(r'^(Würfeln|Ausgeführt|Bierometer|Start|Stop|Ok|Abbrechen) ' + BUTTON_ROLE + r'\.?$')
+
+
+# A value the script does not know: what a label of the statistics shows, one utterance of its own.
+VALUE = r'[^|\s][^|]*'
+
+
+def read_by_label(rows, turns):
+    """The statistics' rows as a say-all reads them: Orca 43 reads Ok's description, the rows in
+    sentences; Orca 48 reads the table's labels one after the other, an utterance each, in their
+    reading order: each caption, then its value, unit and player."""
+    by_label = [r'Teilnehmende Spieler: \| 3(?: \||$)',
+                rf'Schnellstes Bierchen: \| {VALUE} \| Sek\. \| von Spieler \| {VALUE}',
+                r' \| Sek\. \| von Spieler \| ',
+                rf'Langsamstes Bierchen: \| {VALUE} \| Sek\. \| von Spieler \| {VALUE}',
+                rf'Am meisten getrunken: \| {VALUE} \| Bier \| von Spieler \| {VALUE}',
+                r' \| Bier \| von Spieler \| ',
+                rf'Am wenigsten getrunken: \| {VALUE} \| Bier \| von Spieler \| {VALUE}',
+                rf'Insgesamt getrunken: \| {VALUE} \| Bier(?: \||$)',
+                rf'Gespielte Runden: \| {turns}(?: \||$)']
+    if len(by_label) != len(rows):
+        raise Failure('the statistics\' rows and their reading by label do not match')
+    return [OneOf(row, re.compile(labels)) for row, labels in zip(rows, by_label)]
 
 
 def play(session, processes, orca_log, game_path):
@@ -500,7 +529,7 @@ def play(session, processes, orca_log, game_path):
             step('statistics by F2', mark, ['Statistik frame', button('Ok')] + rows)
             mark = orca_log.mark()
             p.key('KP_Add')
-            step('statistics read by say-all', mark, rows)
+            step('statistics read by say-all', mark, read_by_label(rows, turns))
             mark = orca_log.mark()
             p.key('space')
             p.wait_window('Spielfeld')

@@ -6,8 +6,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QTextLayout>
+#include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace kelvarn::kit {
 
@@ -46,6 +50,60 @@ QList<QWidget*> inReadingOrder(QList<QWidget*> controls)
         lineBegin = lineEnd;
     }
     return ordered;
+}
+
+using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+// Qt 6.4 has no flow relations; 6.8 has them and hands them on to AT-SPI as flows-to, which a
+// say-all follows before the tree's order.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The panel of the window that stands for a control (see Panel), if one does.
+Panel* panelReadAfter(const QWidget* control)
+{
+    const auto panels = control->window()->findChildren<Panel*>();
+    const auto found = std::find_if(panels.begin(), panels.end(),
+        [control](const Panel* panel) { return panel->readAfter() == control; });
+    return found != panels.end() ? *found : nullptr;
+}
+
+// Where a screen reader's reading goes on from a control where the tree's order would take it
+// elsewhere: from a control that a panel stands for into the panel, which the tree has before the
+// control; from the panel's last control on to what follows that control in the window, or to the
+// window itself where nothing does: the tree's order would lead from the panel back to the control.
+QAccessibleInterface* readsOnTo(QWidget* control)
+{
+    if (Panel* panel = panelReadAfter(control)) {
+        QAccessibleInterface* block = QAccessible::queryAccessibleInterface(panel);
+        return block && block->childCount() > 0 ? block->child(0) : nullptr;
+    }
+    auto* panel = qobject_cast<Panel*>(control->parentWidget());
+    if (!panel || !panel->readAfter())
+        return nullptr;
+    QAccessibleInterface* block = QAccessible::queryAccessibleInterface(panel);
+    if (!block || block->indexOfChild(QAccessible::queryAccessibleInterface(control)) != block->childCount() - 1)
+        return nullptr;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(panel->readAfter()->window());
+    if (!window)
+        return nullptr;
+    const int next = window->indexOfChild(QAccessible::queryAccessibleInterface(panel->readAfter())) + 1;
+    return next > 0 && next < window->childCount() ? window->child(next) : window;
+}
+
+#endif
+
+// The reading flow among a control's relations. A relation names what the other object is to this
+// one: the next object flows from this.
+void addReadingFlow(QWidget* control, QAccessible::Relation match, Relations& related)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (match & QAccessible::FlowsFrom)
+        if (QAccessibleInterface* next = readsOnTo(control))
+            related.append({ next, QAccessible::FlowsFrom });
+#else
+    Q_UNUSED(control);
+    Q_UNUSED(match);
+    Q_UNUSED(related);
+#endif
 }
 
 // A window as a screen reader walks it: its controls in reading order, without the decoration.
@@ -174,11 +232,24 @@ private:
     PictureView* view() const { return static_cast<PictureView*>(widget()); }
 };
 
-class LabelAccessible final : public ClickableAccessible {
+// A label as assistive technology reads it: its name, and, where it is read as text, its text
+// through the text interface, which is what a screen reader that reads a window's objects one
+// after the other (a say-all) reads. The text is what the label shows: nothing while it is hidden
+// (a hidden label would otherwise be read with the rest), else its whole text, read-only, one run
+// in the label's font. A label that acts as a button is read by its name, as a button is: the
+// corner's "?" would say nothing of what it does.
+class LabelAccessible final : public ClickableAccessible, public QAccessibleTextInterface {
 public:
     explicit LabelAccessible(TextLabel* label)
         : ClickableAccessible(label, *label, QAccessible::StaticText)
     {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return isClickable() ? nullptr : static_cast<QAccessibleTextInterface*>(this);
+        return ClickableAccessible::interface_cast(type);
     }
 
     QString text(QAccessible::Text kind) const override
@@ -205,6 +276,64 @@ public:
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
+    Relations relations(QAccessible::Relation match) const override
+    {
+        Relations related = QAccessibleWidget::relations(match);
+        addReadingFlow(widget(), match, related);
+        return related;
+    }
+
+    // QAccessibleTextInterface: no caret and no selection, the text cannot be changed.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const int start = clamped(startOffset);
+        return shown().mid(start, std::max(0, clamped(endOffset) - start));
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int offset) const override
+    {
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        const auto layout = laidOut();
+        const QTextLine line = layout->lineForTextPosition(offset);
+        if (!line.isValid())
+            return {};
+        const qreal left = line.cursorToX(offset);
+        const qreal right = line.cursorToX(offset + 1);
+        const QRect local = QRectF(std::min(left, right), line.y(), std::abs(right - left), line.height())
+                                .toAlignedRect()
+                                .translated(label()->contentsRect().topLeft());
+        return QRect(label()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPointF local = label()->mapFromGlobal(point) - label()->contentsRect().topLeft();
+        const auto layout = laidOut();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (local.y() >= line.y() && local.y() < line.y() + line.height() && local.x() >= 0
+                && local.x() < line.naturalTextWidth())
+                return std::min(line.xToCursor(local.x(), QTextLine::CursorOnCharacter), characterCount() - 1);
+        }
+        return -1;
+    }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        if (offset < 0 || offset > characterCount())
+            *startOffset = *endOffset = -1;
+        return QString();
+    }
+
 private:
     QAccessible::Role ownRole() const override
     {
@@ -212,6 +341,79 @@ private:
     }
 
     TextLabel* label() const { return static_cast<TextLabel*>(widget()); }
+    QString shown() const { return label()->isVisible() ? label()->text() : QString(); }
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+    // The text in lines as the label wraps it, at word boundaries inside its box.
+    std::unique_ptr<QTextLayout> laidOut() const
+    {
+        auto layout = std::make_unique<QTextLayout>(shown(), label()->font());
+        QTextOption option(label()->alignment());
+        option.setWrapMode(QTextOption::WordWrap);
+        layout->setTextOption(option);
+        const qreal width = label()->contentsRect().width();
+        qreal top = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, top));
+            top += line.height();
+        }
+        layout->endLayout();
+        return layout;
+    }
+};
+
+// A picture button, read as the toolkit reads a push button: the toolkit's own reading cannot be
+// extended, and the statistics' Ok needs the reading flow into the table it stands for.
+class PictureButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureButtonAccessible(PictureButton* button)
+        : QAccessibleWidget(button, QAccessible::PushButton)
+    {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        state.defaultButton = button()->isDefault();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction())
+            QAccessibleWidget::doAction(action);
+        else if (widget()->isEnabled())
+            button()->animateClick();
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction() && !button()->shortcut().isEmpty())
+            return { button()->shortcut().toString(QKeySequence::PortableText) };
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    Relations relations(QAccessible::Relation match) const override
+    {
+        Relations related = QAccessibleWidget::relations(match);
+        addReadingFlow(widget(), match, related);
+        return related;
+    }
+
+private:
+    PictureButton* button() const { return static_cast<PictureButton*>(widget()); }
 };
 
 // The one-line text box as assistive technology reads it. The toolkit's own reading of a line
@@ -338,6 +540,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
         return new PictureAccessible(view);
     if (auto* label = qobject_cast<TextLabel*>(object))
         return new LabelAccessible(label);
+    if (auto* button = qobject_cast<PictureButton*>(object))
+        return new PictureButtonAccessible(button);
     if (auto* window = qobject_cast<GameWindow*>(object))
         return new WindowAccessible(window);
     return nullptr;

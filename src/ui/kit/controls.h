@@ -187,10 +187,20 @@ private:
 };
 
 // A borderless container in the window grey.
+//
+// A panel may stand for a control of its window: the statistics' table for Ok, whose description
+// holds it. A screen reader that reads on from that control (a say-all from the focus) then reads
+// the panel through, in its reading order, before what follows the control, and does not come
+// back to the control from the panel's end.
 class Panel final : public QWidget {
     Q_OBJECT
 public:
     explicit Panel(QWidget* parent);
+    void setReadAfter(QWidget* control) { m_readAfter = control; }
+    QWidget* readAfter() const { return m_readAfter; }
+
+private:
+    QPointer<QWidget> m_readAfter;
 };
 
 // The one-line text box.

@@ -144,6 +144,10 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
     connect(&scoreboard, &Scoreboard::fieldChanged, this, &Eigenschaften::showField);
     m_ok = control<QPushButton>(this, names::Ok);
     m_table = control<Panel>(this, names::Frame1);
+    // The table is what Ok stands for: a screen reader that reads on from Ok (a say-all from the
+    // focus) reads the table's labels, each caption before its value, where Ok's description
+    // alone would not be read.
+    m_table->setReadAfter(m_ok);
     setFocusProxy(m_ok);
     setAccessibleName(QStringLiteral("Statistik"));
     connect(m_ok, &QPushButton::clicked, this, whileShown(this, [this] { Q_EMIT okClicked(); }));
@@ -163,7 +167,8 @@ void Eigenschaften::showField(Scoreboard::Field field, const QString& text)
 }
 
 // The table as a screen reader reads it with Ok, the one control that takes the focus, when the
-// window appears and in a say-all: each row's caption, value, unit and player in one sentence,
+// window appears, and in a say-all by a screen reader that reads the focused control's
+// description: each row's caption, value, unit and player in one sentence,
 // "Schnellstes Bierchen: 0,82 Sek. von Spieler 2".
 void Eigenschaften::describeTable()
 {

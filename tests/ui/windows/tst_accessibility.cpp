@@ -78,8 +78,10 @@ void readOut(QAccessibleInterface* node, QStringList& lines)
     const QString name = node->text(QAccessible::Name);
     if (!name.isEmpty()) {
         QString line = roleWord(node->role()) + QStringLiteral(" \"") + name + u'"';
+        // A text that reads as the name is told once; another (a text box's content) after it.
         if (QAccessibleTextInterface* text = node->textInterface())
-            line += QStringLiteral(" = \"") + text->text(0, text->characterCount()) + u'"';
+            if (const QString content = text->text(0, text->characterCount()); content != name)
+                line += QStringLiteral(" = \"") + content + u'"';
         if (state.disabled)
             line += QStringLiteral(" unavailable");
         lines.append(line);
@@ -230,6 +232,8 @@ private Q_SLOTS:
     void windowsSayWhatTheyAreAbout_data();
     void windowsSayWhatTheyAreAbout();
     void statisticsReadWithOk();
+    void statisticsLabelsReadTheirText();
+    void sayAllFromOkReadsTheStatistics();
     void cornerKeysAreNamed_data();
     void cornerKeysAreNamed();
     void cornerLabelsPressLikeAClick();
@@ -683,6 +687,136 @@ void TestAccessibility::statisticsReadWithOk()
             game.scoreboard.text(Field::AnzWenigste), game.scoreboard.text(Field::SpWenigste),
             game.scoreboard.text(Field::insBier), game.scoreboard.text(Field::Runden));
     QCOMPARE(said, rows);
+}
+
+// The statistics with two values of the game's own, shown: what their labels read.
+struct ShownStatistics {
+    ShownStatistics()
+    {
+        if (!game.enterPlayers(QStringLiteral("3")))
+            return;
+        game.scoreboard.setText(Field::SchnellstesB, QStringLiteral("0,82"));
+        game.scoreboard.setText(Field::SchnellstesBSpieler, QStringLiteral("2"));
+        if (GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)))
+            window = game.navigator.eigenschaften();
+    }
+
+    // The table's words as the eye reads them, row by row: each caption, then its value, unit
+    // and player.
+    QStringList words() const
+    {
+        const auto field = [this](Field f) { return game.scoreboard.text(f); };
+        return { QStringLiteral("Teilnehmende Spieler:"), QStringLiteral("3"),
+            QStringLiteral("Schnellstes Bierchen:"), QStringLiteral("0,82"), QStringLiteral("Sek."),
+            QStringLiteral("von Spieler"), QStringLiteral("2"),
+            QStringLiteral("Langsamstes Bierchen:"), field(Field::LangsamstesB), QStringLiteral("Sek."),
+            QStringLiteral("von Spieler"), field(Field::LangsamstesBSpieler),
+            QStringLiteral("Am meisten getrunken:"), field(Field::AnzMeiste), QStringLiteral("Bier"),
+            QStringLiteral("von Spieler"), field(Field::SpMeiste),
+            QStringLiteral("Am wenigsten getrunken:"), field(Field::AnzWenigste), QStringLiteral("Bier"),
+            QStringLiteral("von Spieler"), field(Field::SpWenigste),
+            QStringLiteral("Insgesamt getrunken:"), field(Field::insBier), QStringLiteral("Bier"),
+            QStringLiteral("Gespielte Runden:"), field(Field::Runden) };
+    }
+
+    GameFixture game;
+    QWidget* window = nullptr;
+};
+
+QString wholeText(QAccessibleInterface* node)
+{
+    QAccessibleTextInterface* text = node ? node->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+// What a screen reader reads of the statistics' labels as text (a say-all reads nothing else):
+// what each shows, the table's in reading order, each caption before its value; nothing of the
+// labels the window keeps hidden.
+void TestAccessibility::statisticsLabelsReadTheirText()
+{
+    ShownStatistics statistics;
+    QVERIFY(statistics.window);
+    QVERIFY(statistics.window->isVisible());
+
+    QAccessibleInterface* table = accessible(statistics.window, EigenschaftenNames::Frame1);
+    QVERIFY(table);
+    QStringList read;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* child = table->child(i);
+        QVERIFY(child);
+        auto* label = qobject_cast<kit::TextLabel*>(child->object());
+        QVERIFY(label);
+        QVERIFY(child->textInterface());
+        QCOMPARE(wholeText(child), label->text());
+        QCOMPARE(child->textInterface()->characterCount(), int(label->text().size()));
+        // Part of the text, as a screen reader asks for it sentence by sentence.
+        QCOMPARE(child->textInterface()->text(1, 3), label->text().mid(1, 2));
+        QCOMPARE(child->textInterface()->text(0, 1000), label->text());
+        read.append(wholeText(child));
+    }
+    QCOMPARE(read, statistics.words());
+
+    for (const char16_t* hidden : { EigenschaftenNames::onLine, EigenschaftenNames::AktSpieler,
+             EigenschaftenNames::Trinker }) {
+        QAccessibleInterface* node = accessible(statistics.window, hidden);
+        QVERIFY(node);
+        QVERIFY(!GameFixture::control(statistics.window, hidden)->isVisible());
+        QVERIFY(node->textInterface());
+        QCOMPARE(node->textInterface()->characterCount(), 0);
+    }
+}
+
+// A say-all starts at the focus, Ok, and reads on object by object: the reading flow where an
+// object has one (AT-SPI's flows-to), else the next object in the tree, its next sibling or an
+// ancestor's. From Ok it reads the table, each caption before its value, and ends without coming
+// back to Ok.
+void TestAccessibility::sayAllFromOkReadsTheStatistics()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("no reading flow before Qt 6.8: the screen readers of that time read Ok's description in a say-all");
+#else
+    ShownStatistics statistics;
+    QVERIFY(statistics.window);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(statistics.window);
+    QAccessibleInterface* ok = accessible(statistics.window, EigenschaftenNames::Ok);
+    QVERIFY(ok);
+
+    const auto flowsTo = [](QAccessibleInterface* node) -> QAccessibleInterface* {
+        for (const auto& [other, relation] : node->relations(QAccessible::FlowsFrom))
+            if (relation & QAccessible::FlowsFrom)
+                return other;
+        return nullptr;
+    };
+    const auto nextInTree = [window](QAccessibleInterface* node) -> QAccessibleInterface* {
+        while (node && node != window) {
+            QAccessibleInterface* parent = node->parent();
+            if (!parent)
+                return nullptr;
+            const int next = parent->indexOfChild(node) + 1;
+            if (next > 0 && next < parent->childCount())
+                return parent->child(next);
+            node = parent;
+        }
+        // Past the window's end: the next window holds nothing a say-all reads of it.
+        return nullptr;
+    };
+
+    QStringList read;
+    QList<QObject*> met { ok->object() };
+    QAccessibleInterface* node = ok;
+    for (int steps = 0; steps < 200; ++steps) {
+        QAccessibleInterface* flow = flowsTo(node);
+        node = flow ? flow : nextInTree(node);
+        if (!node || node == window)
+            break;
+        QVERIFY2(!met.contains(node->object()), qPrintable(QStringLiteral("read twice: ") + node->text(QAccessible::Name)));
+        met.append(node->object());
+        if (const QString text = wholeText(node); !text.isEmpty())
+            read.append(text);
+    }
+    QVERIFY2(!node || node == window, "the say-all does not end");
+    QCOMPARE(read, statistics.words());
+#endif
 }
 
 void TestAccessibility::cornerKeysAreNamed_data()
