@@ -116,6 +116,15 @@ int main(int argc, char* argv[])
     if (kelvarn::toolkitLooksForRuntimeFolder && !kelvarn::nameRuntimeFolder())
         withheld.emplace();
     runtimeFolderWithheld = withheld.has_value();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The game runs on one thread. Qt 6.8's raster engine hands the rows of a large fill to a
+    // thread pool of Qt Gui's own, out of the application's reach, whose helpers then idle for
+    // half a minute after every throw. The game's fills are small, and on its own thread they are
+    // quicker than handed over (a board repaint 0.29 ms against 0.38 ms, the mean of 670 over 16
+    // throws, Qt 6.8.2), so that pool is left unmade, unless the environment already says.
+    if (!qEnvironmentVariableIsSet("QT_NO_GUI_THREADPOOL"))
+        qputenv("QT_NO_GUI_THREADPOOL", "1");
+#endif
     toolkitHandler = qInstallMessageHandler(duringStart);
     QApplication app(argc, argv);
     // Asked for once, as the toolkit started: the temporary folder is the session's again.
@@ -133,11 +142,13 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // A steady text cursor: the game wakes only when a player does something or a die rolls.
     QApplication::setCursorFlashTime(0);
-    // The game runs on one thread. Qt's raster engine hands the rows of a large fill (the bevel
-    // of the board's big buttons, a die face) to the global thread pool; those helpers end a
-    // second after their last fill instead of idling for half a minute, and still serve every
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The game runs on one thread. Qt 6.4's raster engine hands the rows of a large fill (the
+    // bevel of the board's big buttons, a die face) to the global thread pool; those helpers end
+    // a second after their last fill instead of idling for half a minute, and still serve every
     // tick of a throw without being started anew.
     QThreadPool::globalInstance()->setExpiryTimeout(1000);
+#endif
 
     // The windows' own face from the start, so that no other font is ever loaded. The embedded
     // faces are registered by the first window's controls, after the window is on its way.
