@@ -13,8 +13,14 @@ elseif(CASE STREQUAL "deadx11option")
   set(arguments -display :93)
   set(expected "\":93\"")
 elseif(CASE STREQUAL "deadwaylandoption")
-  # -platform chooses the window system over DISPLAY: the message is about the one chosen.
-  set(environment DISPLAY=:94 WAYLAND_DISPLAY=kelvarn-nobody-0)
+  # -platform chooses the window system over DISPLAY: the message is about the one chosen. In a
+  # session as a Wayland desktop has it, with a runtime folder (without one the Wayland client
+  # library says so itself, past the game, before anything is tried).
+  set(runtime "${CMAKE_CURRENT_BINARY_DIR}/cannotopendisplay-runtime")
+  file(REMOVE_RECURSE "${runtime}")
+  file(MAKE_DIRECTORY "${runtime}")
+  file(CHMOD "${runtime}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(environment DISPLAY=:94 WAYLAND_DISPLAY=kelvarn-nobody-0 XDG_RUNTIME_DIR=${runtime})
   set(arguments -platform wayland)
   set(expected "\"kelvarn-nobody-0\"")
 elseif(CASE STREQUAL "unknownplatform")
