@@ -162,13 +162,17 @@ class WindowManager:
 
 
 def i3_config():
-    """i3's stock configuration less its first-start wizard, which would take the keyboard."""
+    """i3's stock configuration less the programs it starts: its first-start wizard, which would
+    take the keyboard, and the desktop's autostart programs (dex runs every XDG autostart entry:
+    on Debian 13 kwin-wayland's recommended xwaylandvideobridge comes up with a tray icon and
+    takes the active window). The test's session is the window manager and the game alone."""
     try:
         with open('/etc/i3/config') as f:
             stock = f.read()
     except OSError:
         return ''
-    return ''.join(line for line in stock.splitlines(keepends=True) if 'i3-config-wizard' not in line)
+    return ''.join(line for line in stock.splitlines(keepends=True)
+                   if not line.lstrip().startswith(('exec ', 'exec_always ')))
 
 
 # Qt's codes for a key and its modifiers, as KDE's global-shortcut service hands them out.
