@@ -377,6 +377,45 @@ def read_by_label(rows, turns):
     return [OneOf(row, re.compile(labels)) for row, labels in zip(rows, by_label)]
 
 
+# The rules as a screen reader reads them: each rule's throw, as the table means its dice, then its
+# text.
+RULES = [('Zwei Einsen und ein beliebiger dritter Würfel', '0.1l Bier selber trinken'),
+         ('Drei Einsen', 'Eine runde Kurzen'),
+         ('Zwei Sechsen und ein beliebiger dritter Würfel', 'Nächster muss 0.1l Bier trinken'),
+         ('Drei Sechsen', 'Nachster muss 0.2l Bier trinken'),
+         ('Eine Eins, eine Zwei und eine Vier, in beliebiger Reihenfolge',
+          'Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken'),
+         ('Drei Dreien', 'Richtungswechsel'),
+         ('Drei Zweien, drei Vieren oder drei Fünfen',
+          'Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe')]
+RULES = [f'{dice}: {text}.' for dice, text in RULES]
+TIP = 'Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden'
+
+
+def read_rules():
+    """The rules as a say-all reads them: Orca 43 reads Ok's description, a sentence for each rule;
+    Orca 48 reads the page from its heading, an utterance for each object: each rule's throw, then
+    its text (the icon between two rules may have its name said)."""
+    by_object = [re.compile(re.escape(dice) + r' \| ' + re.escape(text.strip()))
+                 for dice, text in (rule.rstrip('.').split(': ', 1) for rule in RULES)]
+    return ([OneOf(rule, pattern) for rule, pattern in zip(RULES, by_object)]
+            + [OneOf(TIP + '.', re.compile(re.escape(TIP)))])
+
+
+def read_penalty():
+    """The penalty as a say-all reads it: Orca 43 reads Ok's description, the three sentences;
+    Orca 48 the page from its title, an utterance for each label."""
+    sentences = [(r'Folgender Spieler wird mit einem Kurzen bestraft: Spieler \d+, wegen seiner ausgesprochen '
+                  r'schlechten Trinkleistung\.'),
+                 r'Spieler \d+, wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde\.',
+                 r'Spieler \d+ darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer ausschenken\.']
+    by_label = [(r'Bestrafung \| Folgender Spieler wird mit einem Kurzen bestraft: \| Spieler \| \d+ \| , wegen '
+                 r'seiner ausgesprochen schlechten Trinkleistung'),
+                r'Spieler \| \d+ \| , wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde',
+                r'Spieler \| \d+ \| darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer']
+    return [OneOf(re.compile(sentence), re.compile(labels)) for sentence, labels in zip(sentences, by_label)]
+
+
 def play(session, processes, orca_log, game_path):
     p = Player(session, processes, orca_log, game_path)
     missed = []
@@ -484,7 +523,13 @@ def play(session, processes, orca_log, game_path):
         faces = [d.name if d is not None else None for d in dice]
         if any(f is None or not re.fullmatch(r'Würfel [123]: [1-6]', f) for f in faces):
             raise Failure(f'after throw {turns + 1} the dice do not read their faces as numbers: {faces}')
-        step(f'throw {turns + 1} ({", ".join(faces)})', mark, [judged, focus.rstrip('.')], settle=0)
+        # The three faces before the message, once: not again for the ticks of the roll.
+        thrown = 'Würfel: ' + ', '.join(f[-1] for f in faces) + '. '
+        if not judged.startswith(thrown):
+            raise Failure(f'after throw {turns + 1} the message does not begin with its faces: {judged!r}')
+        said = step(f'throw {turns + 1} ({", ".join(faces)})', mark, [judged, focus.rstrip('.')], settle=0)
+        if sum(utterance.count('Würfel:') for utterance in said) != 1:
+            raise Failure(f'throw {turns + 1}: Orca did not say the faces once: {said!r}')
         if focus.startswith('Bierometer'):
             mark = orca_log.mark()
             p.key('space')
@@ -516,7 +561,11 @@ def play(session, processes, orca_log, game_path):
             # The rules and the statistics by their keys, and back.
             mark = orca_log.mark()
             open_by_key('F1', 'Regeln', 'Regeln')
-            step('rules by F1', mark, ['Regeln frame', 'Regeln. Ein Würfelspiel von Kelvarn.', button('Ok')])
+            step('rules by F1', mark, ['Regeln frame', 'Regeln. Ein Würfelspiel von Kelvarn.', button('Ok')]
+                 + RULES[:1])
+            mark = orca_log.mark()
+            p.key('KP_Add')
+            step('rules read by say-all', mark, read_rules(), timeout=40)
             mark = orca_log.mark()
             p.key('space')
             p.wait_window('Spielfeld')
@@ -542,6 +591,9 @@ def play(session, processes, orca_log, game_path):
                            ', wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde. Spieler ',
                            ' darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer ausschenken.',
                            button('Ok')])
+    mark = orca_log.mark()
+    p.key('KP_Add')
+    step('penalty read by say-all', mark, read_penalty(), timeout=40)
     mark = orca_log.mark()
     p.key('space')
     p.wait_window('Spielfeld')

@@ -70,8 +70,32 @@ Panel* panelReadAfter(const QWidget* control)
 // elsewhere: from a control that a panel stands for into the panel, which the tree has before the
 // control; from the panel's last control on to what follows that control in the window, or to the
 // window itself where nothing does: the tree's order would lead from the panel back to the control.
+// On a window read from its top by a control (see GameWindow::setReadFromTopBy): from that
+// control to the window's first object, and from the object the tree has just before it on to
+// what follows it, or to the window itself where nothing does.
+QAccessibleInterface* readsOnInWindow(QWidget* control)
+{
+    auto* window = qobject_cast<GameWindow*>(control->window());
+    QWidget* start = window ? window->readFromTopBy() : nullptr;
+    if (!start)
+        return nullptr;
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(window);
+    if (!page || page->childCount() == 0)
+        return nullptr;
+    const int at = page->indexOfChild(QAccessible::queryAccessibleInterface(start));
+    if (at < 0)
+        return nullptr;
+    if (control == start)
+        return at > 0 ? page->child(0) : nullptr;
+    if (at == 0 || page->indexOfChild(QAccessible::queryAccessibleInterface(control)) != at - 1)
+        return nullptr;
+    return at + 1 < page->childCount() ? page->child(at + 1) : page;
+}
+
 QAccessibleInterface* readsOnTo(QWidget* control)
 {
+    if (QAccessibleInterface* next = readsOnInWindow(control))
+        return next;
     if (Panel* panel = panelReadAfter(control)) {
         QAccessibleInterface* block = QAccessible::queryAccessibleInterface(panel);
         return block && block->childCount() > 0 ? block->child(0) : nullptr;
@@ -184,11 +208,21 @@ private:
     Clickable& m_clickable;
 };
 
-class PictureAccessible final : public ClickableAccessible {
+// A picture as assistive technology reads it. Lettering read as text or as a heading offers its
+// words through the text interface, read-only, as a label does: a screen reader that reads a
+// window's objects one after the other (a say-all) reads their text, not their names.
+class PictureAccessible final : public ClickableAccessible, public QAccessibleTextInterface {
 public:
     explicit PictureAccessible(PictureView* view)
         : ClickableAccessible(view, *view, QAccessible::Graphic)
     {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return readAsText() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+        return ClickableAccessible::interface_cast(type);
     }
 
     QString text(QAccessible::Text kind) const override
@@ -211,7 +245,43 @@ public:
         if ((match & QAccessible::Labelled) && view()->labelFor())
             if (QAccessibleInterface* labelled = QAccessible::queryAccessibleInterface(view()->labelFor()))
                 related.append({ labelled, QAccessible::Labelled });
+        addReadingFlow(widget(), match, related);
         return related;
+    }
+
+    // QAccessibleTextInterface: the words, no caret, no selection, one run.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const int start = clamped(startOffset);
+        return shown().mid(start, std::max(0, clamped(endOffset) - start));
+    }
+    int characterCount() const override { return int(shown().size()); }
+    // The words are drawn, not laid out: each character stands for the whole picture.
+    QRect characterRect(int offset) const override
+    {
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        return QRect(view()->mapToGlobal(QPoint(0, 0)), view()->size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return characterCount() > 0 && view()->rect().contains(view()->mapFromGlobal(point)) ? 0 : -1;
+    }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        if (offset < 0 || offset > characterCount())
+            *startOffset = *endOffset = -1;
+        return QString();
     }
 
 private:
@@ -230,6 +300,13 @@ private:
     }
 
     PictureView* view() const { return static_cast<PictureView*>(widget()); }
+    bool readAsText() const
+    {
+        return !isClickable() && !view()->isDecoration()
+            && (view()->readAs() == PictureView::ReadAs::Text || view()->readAs() == PictureView::ReadAs::Heading);
+    }
+    QString shown() const { return view()->isVisible() ? view()->accessibleName() : QString(); }
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
 
 // A label as assistive technology reads it: its name, and, where it is read as text, its text

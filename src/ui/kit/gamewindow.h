@@ -8,6 +8,7 @@
 #include "kit/keepinplace.h"
 
 #include <QKeyCombination>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -29,6 +30,12 @@ public:
     // The desktop's key to quit a program, which ends the game from every window as the window
     // manager's close request does.
     static constexpr QKeyCombination quitKey { Qt::ControlModifier, Qt::Key_Q };
+
+    // The control that stands for the whole window, on a page whose one control takes the focus
+    // and comes last (the rules' Ok, the penalty's): a screen reader that reads on from it (a
+    // say-all from the focus) reads the window from its top, and ends before the control.
+    void setReadFromTopBy(QWidget* control) { m_readFromTopBy = control; }
+    QWidget* readFromTopBy() const { return m_readFromTopBy; }
 
 Q_SIGNALS:
     // Somebody asked the window to close: the window manager (Alt+F4), or the player with the
@@ -61,6 +68,7 @@ private:
     KeepInPlace m_keepInPlace;
     // The quit key went down on this window, and has not been let go since.
     bool m_quitKeyDown = false;
+    QPointer<QWidget> m_readFromTopBy;
 };
 
 } // namespace kelvarn::kit

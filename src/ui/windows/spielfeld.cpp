@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QStringList>
 
 #include <iterator>
 #include <utility>
@@ -93,6 +94,15 @@ QString dieSlotName(int slot, int face)
 }
 
 } // namespace
+
+// "Würfel: 6, 4, 6. ", the faces the slots show, left to right.
+QString Spielfeld::thrownFaces() const
+{
+    QStringList faces;
+    for (int slot = 1; slot <= 3; ++slot)
+        faces.append(QString::number(m_board.slotFace(slot)));
+    return QStringLiteral("Würfel: ") + faces.join(QStringLiteral(", ")) + QStringLiteral(". ");
+}
 
 Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings, Load load)
     : GameWindow(QStringLiteral("Spielfeld"), QStringLiteral("   "), QSize(385, 532))
@@ -206,7 +216,15 @@ void Spielfeld::showState()
             shown->setAccessibleName(dieSlotName(slot, face));
         }
     }
+    // The message that judges a throw comes as die 3 settles, its timer stopped by the same tick.
+    const bool judged = m_dieThreeRolling && !m_board.dieTimerRunning(3);
+    m_dieThreeRolling = m_board.dieTimerRunning(3);
     const bool news = m_aktion->text() != m_board.aktion();
+    // A screen reader hears the judged throw's three faces before its message, with the message
+    // and only then: the faces a roll flickers through are no news. The message stays read so
+    // (with its dice) until the next one.
+    if (news)
+        m_aktion->setAccessibleName(judged ? thrownFaces() + m_board.aktion() : QString());
     m_aktion->setText(m_board.aktion());
     for (int i = 0; i < 5; ++i)
         m_icons[i]->setVisible(m_board.visibleIcon() == RuleIcon(i));

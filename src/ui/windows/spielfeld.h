@@ -69,6 +69,7 @@ private:
     void clickMessen();
     void clickStandings();
     void showState();
+    QString thrownFaces() const;
 
     Board m_board;
     // Like every timer of a game window: a member, with the window as its parent (see GameWindow).
@@ -83,6 +84,8 @@ private:
     kit::TextLabel* m_aktion = nullptr;
     bool m_loaded = false;
     bool m_announceOnActivation = false;
+    // Die 3 was rolling when the board last showed its state.
+    bool m_dieThreeRolling = false;
 };
 
 } // namespace kelvarn

@@ -74,13 +74,16 @@ Strafe::Strafe(const Scoreboard& scoreboard)
     connect(ok, &PictureView::clicked, this, &Strafe::okClicked);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("Bestrafung"));
-    // What a screen reader says when the window appears: its three sentences, each with its
-    // player, and the key that ends the game.
+    setAccessibleDescription(QStringLiteral("Ok führt zurück. Strg+Q: Beenden."));
+    // Ok, the one control with the focus, stands for the page: a screen reader that reads on from
+    // it reads the page from the top; one that reads the focused control's description hears the
+    // three sentences, each with its player, when the window appears and in a say-all.
+    setReadFromTopBy(ok);
     auto said = [this](const char16_t* name) { return control<TextLabel>(this, name)->text(); };
-    setAccessibleDescription(said(names::Label2) + u' ' + said(names::Label3) + u' ' + said(names::Opfer)
+    ok->setAccessibleDescription(said(names::Label2) + u' ' + said(names::Label3) + u' ' + said(names::Opfer)
         + said(names::Label8) + QStringLiteral(". ") + said(names::Label5) + u' ' + said(names::Opfer2)
         + said(names::Label6) + QStringLiteral(". ") + said(names::Label4) + u' ' + said(names::Henker) + u' '
-        + said(names::Label7) + QStringLiteral(" Strg+Q: Beenden."));
+        + said(names::Label7));
 }
 
 } // namespace kelvarn

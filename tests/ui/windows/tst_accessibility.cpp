@@ -233,7 +233,10 @@ private Q_SLOTS:
     void windowsSayWhatTheyAreAbout();
     void statisticsReadWithOk();
     void statisticsLabelsReadTheirText();
-    void sayAllFromOkReadsTheStatistics();
+    void pagesReadWithTheirOk_data();
+    void pagesReadWithTheirOk();
+    void sayAllFromOkReadsThePage_data();
+    void sayAllFromOkReadsThePage();
     void cornerKeysAreNamed_data();
     void cornerKeysAreNamed();
     void cornerLabelsPressLikeAClick();
@@ -330,44 +333,32 @@ void TestAccessibility::readOut_data()
                                        QStringLiteral("button \"Ok\" unavailable"),
                                        QStringLiteral("button \"Abbrechen\" unavailable"),
                                    };
-    // Each rule reads as its dice, its text and its icon.
+    // Each rule reads as its throw, as the table means its dice, its text and its icon.
     QTest::newRow("Regeln") << QStringLiteral("Regeln")
                             << QStringList {
                                    QStringLiteral("window \"Regeln\""),
                                    QStringLiteral("heading \"Regeln\""),
                                    QStringLiteral("text \"Ein Würfelspiel von Kelvarn\""),
-                                   QStringLiteral("image \"Würfel: 1\""),
-                                   QStringLiteral("image \"Würfel: 1\""),
+                                   QStringLiteral("text \"Zwei Einsen und ein beliebiger dritter Würfel\""),
                                    QStringLiteral("text \"0.1l Bier selber trinken\""),
                                    QStringLiteral("image \"Bier\""),
-                                   QStringLiteral("image \"Würfel: 1\""),
-                                   QStringLiteral("image \"Würfel: 1\""),
-                                   QStringLiteral("image \"Würfel: 1\""),
+                                   QStringLiteral("text \"Drei Einsen\""),
                                    QStringLiteral("text \"Eine runde Kurzen\""),
                                    QStringLiteral("image \"Kurzen\""),
-                                   QStringLiteral("image \"Würfel: 6\""),
-                                   QStringLiteral("image \"Würfel: 6\""),
+                                   QStringLiteral("text \"Zwei Sechsen und ein beliebiger dritter Würfel\""),
                                    QStringLiteral("text \"Nächster muss 0.1l Bier trinken\""),
                                    QStringLiteral("image \"Bier\""),
-                                   QStringLiteral("image \"Würfel: 6\""),
-                                   QStringLiteral("image \"Würfel: 6\""),
-                                   QStringLiteral("image \"Würfel: 6\""),
+                                   QStringLiteral("text \"Drei Sechsen\""),
                                    QStringLiteral("text \"Nachster muss 0.2l Bier trinken\""),
                                    QStringLiteral("image \"Bier\""),
-                                   QStringLiteral("image \"Würfel: 1\""),
-                                   QStringLiteral("image \"Würfel: 2\""),
-                                   QStringLiteral("image \"Würfel: 4\""),
+                                   QStringLiteral("text \"Eine Eins, eine Zwei und eine Vier, in beliebiger Reihenfolge\""),
                                    QStringLiteral("text \" Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier "
                                                   "trinken\""),
                                    QStringLiteral("image \"Gerechtigkeitswurf\""),
-                                   QStringLiteral("image \"Würfel: 3\""),
-                                   QStringLiteral("image \"Würfel: 3\""),
-                                   QStringLiteral("image \"Würfel: 3\""),
+                                   QStringLiteral("text \"Drei Dreien\""),
                                    QStringLiteral("text \"Richtungswechsel\""),
                                    QStringLiteral("image \"Richtungswechsel\""),
-                                   QStringLiteral("image \"Würfel: 2\""),
-                                   QStringLiteral("image \"Würfel: 2\""),
-                                   QStringLiteral("image \"Würfel: 2\""),
+                                   QStringLiteral("text \"Drei Zweien, drei Vieren oder drei Fünfen\""),
                                    QStringLiteral("text \"Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der "
                                                   "Reihe\""),
                                    QStringLiteral("image \"Pasch\""),
@@ -463,12 +454,13 @@ void TestAccessibility::decorationIsLeftOut_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("decorativePictures");
 
-    // The board's are its store of faces; the rules' dice tell which throw a rule is for.
+    // The board's are its store of faces; of the rules' dice, the first of each rule reads as the
+    // rule's throw, and the others are decoration.
     QTest::newRow("Wilkommen") << QStringLiteral("Wilkommen") << 6;
     QTest::newRow("Spielfeld") << QStringLiteral("Spielfeld") << 7;
     QTest::newRow("Eigenschaften") << QStringLiteral("Eigenschaften") << 8;
     QTest::newRow("Bierometer") << QStringLiteral("Bierometer") << 8;
-    QTest::newRow("Regeln") << QStringLiteral("Regeln") << 0;
+    QTest::newRow("Regeln") << QStringLiteral("Regeln") << 12;
     QTest::newRow("Strafe") << QStringLiteral("Strafe") << 5;
 }
 
@@ -578,14 +570,26 @@ void TestAccessibility::messageIsANotice()
     QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
     QVERIFY(game.board->board().aktion().startsWith(QStringLiteral("Wilkommen! Spieler 1 ")));
 
+    // The judged throw is read with its three faces first, as the slots show them.
     QVERIFY(game.throwDice({ 6, 2, 6 }));
     const QString judged = aktion->text(QAccessible::Name);
-    QCOMPARE(judged, game.board->board().aktion());
-    QVERIFY(judged.startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
+    QCOMPARE(judged, QStringLiteral("Würfel: 6, 2, 6. ") + game.board->board().aktion());
+    QVERIFY(game.board->board().aktion().startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
     QVERIFY(game.board->board().messenEnabled());
     QCOMPARE(game.board->focusWidget(), GameFixture::control(game.board.get(), SpielfeldNames::Messen));
     for (const char16_t* button : { SpielfeldNames::cmdWURF, SpielfeldNames::Ausgefuehrt, SpielfeldNames::Messen })
         QCOMPARE(accessible(game.board.get(), button)->text(QAccessible::Description), QString());
+
+    // The completed turn's message names the next player, and no dice.
+    game.board->enableAusgefuehrt();
+    press(accessible(game.board.get(), SpielfeldNames::Ausgefuehrt));
+    QVERIFY(GameFixture::runUntil([&] { return game.board->board().cmdWURFEnabled(); }));
+    QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
+    QVERIFY(!aktion->text(QAccessible::Name).contains(QStringLiteral("Würfel:")));
+
+    // The next judged throw has its own faces, whatever rule it meets.
+    QVERIFY(game.throwDice({ 3, 4, 5 }));
+    QCOMPARE(aktion->text(QAccessible::Name), QStringLiteral("Würfel: 3, 4, 5. ") + game.board->board().aktion());
 }
 
 void TestAccessibility::entryIsLabelled()
@@ -648,12 +652,7 @@ void TestAccessibility::windowsSayWhatTheyAreAbout_data()
     QTest::newRow("Regeln") << QStringLiteral("Regeln")
                             << QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
                                               "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück. Strg+Q: Beenden.");
-    QTest::newRow("Strafe") << QStringLiteral("Strafe")
-                            << QStringLiteral("Folgender Spieler wird mit einem Kurzen bestraft: Spieler 2, wegen seiner "
-                                              "ausgesprochen schlechten Trinkleistung. Spieler 4, wegen der "
-                                              "Gerechtigkeits halber, da er bisher weitgehendst verschont wurde. "
-                                              "Spieler 1 darf wegen besonderer Tinkleistung ein weitern Kurzen an ein "
-                                              "beliebiges  Opfer ausschenken. Strg+Q: Beenden.");
+    QTest::newRow("Strafe") << QStringLiteral("Strafe") << QStringLiteral("Ok führt zurück. Strg+Q: Beenden.");
 }
 
 // What a screen reader says of a window when it appears, beside its name; each names the quit
@@ -766,20 +765,127 @@ void TestAccessibility::statisticsLabelsReadTheirText()
     }
 }
 
+// The rules and the penalty are read with their Ok, the one control that has the focus, by a
+// screen reader that reads the focused control's description: the rules each with its throw, as
+// the table means the dice; the three sentences each with its player.
+void TestAccessibility::pagesReadWithTheirOk_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("Regeln") << QStringLiteral("Regeln") << QString::fromUtf16(RegelnNames::Command1)
+                            << QStringLiteral(
+                                   "Zwei Einsen und ein beliebiger dritter Würfel: 0.1l Bier selber trinken. "
+                                   "Drei Einsen: Eine runde Kurzen. "
+                                   "Zwei Sechsen und ein beliebiger dritter Würfel: Nächster muss 0.1l Bier trinken. "
+                                   "Drei Sechsen: Nachster muss 0.2l Bier trinken. "
+                                   "Eine Eins, eine Zwei und eine Vier, in beliebiger Reihenfolge: Derjenige der am "
+                                   "wenigsten bisher getrunken hat, muss 0.1l Bier trinken. "
+                                   "Drei Dreien: Richtungswechsel. "
+                                   "Drei Zweien, drei Vieren oder drei Fünfen: Bei Pasch mit 2,4 oder 5 ist der Aktuelle "
+                                   "Spieler nochmal an der Reihe. "
+                                   "Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden.");
+    QTest::newRow("Strafe") << QStringLiteral("Strafe") << QString::fromUtf16(StrafeNames::Image6)
+                            << QStringLiteral("Folgender Spieler wird mit einem Kurzen bestraft: Spieler 2, wegen seiner "
+                                              "ausgesprochen schlechten Trinkleistung. Spieler 4, wegen der "
+                                              "Gerechtigkeits halber, da er bisher weitgehendst verschont wurde. "
+                                              "Spieler 1 darf wegen besonderer Tinkleistung ein weitern Kurzen an ein "
+                                              "beliebiges  Opfer ausschenken.");
+}
+
+void TestAccessibility::pagesReadWithTheirOk()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, ok);
+    QFETCH(QString, said);
+    Stage stage(window);
+    QVERIFY(stage.window);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(stage.window->findChild<QWidget*>(ok));
+    QVERIFY(button);
+    QVERIFY(button->state().focusable);
+    QCOMPARE(button->text(QAccessible::Description), said);
+}
+
 // A say-all starts at the focus, Ok, and reads on object by object: the reading flow where an
 // object has one (AT-SPI's flows-to), else the next object in the tree, its next sibling or an
-// ancestor's. From Ok it reads the table, each caption before its value, and ends without coming
-// back to Ok.
-void TestAccessibility::sayAllFromOkReadsTheStatistics()
+// ancestor's. From Ok it reads the page: the statistics' table, each caption before its value;
+// the rules from their heading to the tip, each rule's throw before its text; the penalty's three
+// sentences; and ends without coming back to Ok.
+void TestAccessibility::sayAllFromOkReadsThePage_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("words");
+
+    // The statistics' words come from the scoreboard (ShownStatistics::words).
+    QTest::newRow("Eigenschaften") << QStringLiteral("Eigenschaften") << QStringList();
+    QTest::newRow("Regeln") << QStringLiteral("Regeln")
+                            << QStringList {
+                                   QStringLiteral("Regeln"),
+                                   QStringLiteral("Ein Würfelspiel von Kelvarn"),
+                                   QStringLiteral("Zwei Einsen und ein beliebiger dritter Würfel"),
+                                   QStringLiteral("0.1l Bier selber trinken"),
+                                   QStringLiteral("Drei Einsen"),
+                                   QStringLiteral("Eine runde Kurzen"),
+                                   QStringLiteral("Zwei Sechsen und ein beliebiger dritter Würfel"),
+                                   QStringLiteral("Nächster muss 0.1l Bier trinken"),
+                                   QStringLiteral("Drei Sechsen"),
+                                   QStringLiteral("Nachster muss 0.2l Bier trinken"),
+                                   QStringLiteral("Eine Eins, eine Zwei und eine Vier, in beliebiger Reihenfolge"),
+                                   QStringLiteral(" Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken"),
+                                   QStringLiteral("Drei Dreien"),
+                                   QStringLiteral("Richtungswechsel"),
+                                   QStringLiteral("Drei Zweien, drei Vieren oder drei Fünfen"),
+                                   QStringLiteral("Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe"),
+                                   QStringLiteral("Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden"),
+                               };
+    QTest::newRow("Strafe") << QStringLiteral("Strafe")
+                            << QStringList {
+                                   QStringLiteral("Bestrafung"),
+                                   QStringLiteral("Folgender Spieler wird mit einem Kurzen bestraft:"),
+                                   QStringLiteral("Spieler"),
+                                   QStringLiteral("2"),
+                                   QStringLiteral(", wegen seiner ausgesprochen schlechten Trinkleistung"),
+                                   QStringLiteral("Spieler"),
+                                   QStringLiteral("4"),
+                                   QStringLiteral(", wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde"),
+                                   QStringLiteral("Spieler"),
+                                   QStringLiteral("1"),
+                                   QStringLiteral("darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer ausschenken."),
+                               };
+}
+
+void TestAccessibility::sayAllFromOkReadsThePage()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QSKIP("no reading flow before Qt 6.8: the screen readers of that time read Ok's description in a say-all");
 #else
+    QFETCH(QString, window);
+    QFETCH(QStringList, words);
     ShownStatistics statistics;
-    QVERIFY(statistics.window);
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(statistics.window);
-    QAccessibleInterface* ok = accessible(statistics.window, EigenschaftenNames::Ok);
+    std::unique_ptr<Stage> stage;
+    QWidget* shown = nullptr;
+    if (window == u"Eigenschaften") {
+        shown = statistics.window;
+        words = statistics.words();
+    } else {
+        stage = std::make_unique<Stage>(window);
+        shown = stage->window;
+    }
+    QVERIFY(shown);
+    // The one control that takes the focus.
+    const auto focusable = shown->findChildren<QWidget*>();
+    QWidget* focus = nullptr;
+    for (QWidget* control : focusable)
+        if (control->focusPolicy() != Qt::NoFocus) {
+            QVERIFY2(!focus, qPrintable(control->objectName()));
+            focus = control;
+        }
+    QVERIFY(focus);
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(shown);
+    QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(focus);
     QVERIFY(ok);
+    QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("Ok"));
 
     const auto flowsTo = [](QAccessibleInterface* node) -> QAccessibleInterface* {
         for (const auto& [other, relation] : node->relations(QAccessible::FlowsFrom))
@@ -787,8 +893,8 @@ void TestAccessibility::sayAllFromOkReadsTheStatistics()
                 return other;
         return nullptr;
     };
-    const auto nextInTree = [window](QAccessibleInterface* node) -> QAccessibleInterface* {
-        while (node && node != window) {
+    const auto nextInTree = [page](QAccessibleInterface* node) -> QAccessibleInterface* {
+        while (node && node != page) {
             QAccessibleInterface* parent = node->parent();
             if (!parent)
                 return nullptr;
@@ -807,15 +913,15 @@ void TestAccessibility::sayAllFromOkReadsTheStatistics()
     for (int steps = 0; steps < 200; ++steps) {
         QAccessibleInterface* flow = flowsTo(node);
         node = flow ? flow : nextInTree(node);
-        if (!node || node == window)
+        if (!node || node == page)
             break;
         QVERIFY2(!met.contains(node->object()), qPrintable(QStringLiteral("read twice: ") + node->text(QAccessible::Name)));
         met.append(node->object());
         if (const QString text = wholeText(node); !text.isEmpty())
             read.append(text);
     }
-    QVERIFY2(!node || node == window, "the say-all does not end");
-    QCOMPARE(read, statistics.words());
+    QVERIFY2(!node || node == page, "the say-all does not end");
+    QCOMPARE(read, words);
 #endif
 }
 
@@ -997,7 +1103,8 @@ void TestAccessibility::changesAreAnnounced()
     QObject* slot2 = GameFixture::control(game.board.get(), SpielfeldNames::Wuerfel_2);
     events.clear();
     QVERIFY(game.throwDice({ 6, 4, 6 }));
-    const QString message = game.board->board().aktion();
+    // The judged throw's message, read with its faces first.
+    const QString message = QStringLiteral("Würfel: 6, 4, 6. ") + game.board->board().aktion();
     auto announced = [](QObject* object, const QString& name) {
         return std::any_of(events.begin(), events.end(), [&](const Event& e) {
             return e.type == QAccessible::NameChanged && e.object == object && e.name == name;
@@ -1053,7 +1160,9 @@ void TestAccessibility::noticesAreAnnounced()
         QObject* messen = GameFixture::control(game.board.get(), SpielfeldNames::Messen);
         events.clear();
         QVERIFY(game.throwDice({ 6, 2, 6 }));
-        const QString judged = game.board->board().aktion();
+        // Once, as die 3 settles, with the three faces before the message; the roll's ticks say
+        // nothing.
+        const QString judged = QStringLiteral("Würfel: 6, 2, 6. ") + game.board->board().aktion();
         QCOMPARE(shown(aktion), QStringList { judged });
         // The message is told last, once the focus has moved to the button that goes on.
         const auto focusAt = std::find_if(events.begin(), events.end(),
