@@ -378,26 +378,26 @@ def read_by_label(rows, turns):
 
 
 # The rules as a screen reader reads them: each rule's throw, as the table means its dice, then its
-# text.
-RULES = [('Zwei Einsen und ein beliebiger dritter Würfel', '0.1l Bier selber trinken'),
-         ('Drei Einsen', 'Eine runde Kurzen'),
-         ('Zwei Sechsen und ein beliebiger dritter Würfel', 'Nächster muss 0.1l Bier trinken'),
-         ('Drei Sechsen', 'Nachster muss 0.2l Bier trinken'),
-         ('Eine Eins, eine Zwei und eine Vier, in beliebiger Reihenfolge',
-          'Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken'),
-         ('Drei Dreien', 'Richtungswechsel'),
-         ('Drei Zweien, drei Vieren oder drei Fünfen',
-          'Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe')]
-RULES = [f'{dice}: {text}.' for dice, text in RULES]
+# text, as its label has it (the fifth begins with a blank).
+RULE_ROWS = [('Zwei Einsen und ein beliebiger dritter Würfel', '0.1l Bier selber trinken'),
+             ('Drei Einsen', 'Eine runde Kurzen'),
+             ('Zwei Sechsen und ein beliebiger dritter Würfel', 'Nächster muss 0.1l Bier trinken'),
+             ('Drei Sechsen', 'Nachster muss 0.2l Bier trinken'),
+             ('Eine Eins, eine Zwei und eine Vier, in beliebiger Reihenfolge',
+              ' Derjenige der am wenigsten bisher getrunken hat, muss 0.1l Bier trinken'),
+             ('Drei Dreien', 'Richtungswechsel'),
+             ('Drei Zweien, drei Vieren oder drei Fünfen',
+              'Bei Pasch mit 2,4 oder 5 ist der Aktuelle Spieler nochmal an der Reihe')]
+# Ok's description, a sentence for each rule.
+RULES = [f'{dice}: {text.strip()}.' for dice, text in RULE_ROWS]
 TIP = 'Tipp: Vor Spielbeginn sollten erst einmal die Spielernummern festgelegt werden'
 
 
 def read_rules():
     """The rules as a say-all reads them: Orca 43 reads Ok's description, a sentence for each rule;
     Orca 48 reads the page from its heading, an utterance for each object: each rule's throw, then
-    its text (the icon between two rules may have its name said)."""
-    by_object = [re.compile(re.escape(dice) + r' \| ' + re.escape(text.strip()))
-                 for dice, text in (rule.rstrip('.').split(': ', 1) for rule in RULES)]
+    its text."""
+    by_object = [re.compile(re.escape(dice) + r' \| ' + re.escape(text)) for dice, text in RULE_ROWS]
     return ([OneOf(rule, pattern) for rule, pattern in zip(RULES, by_object)]
             + [OneOf(TIP + '.', re.compile(re.escape(TIP)))])
 
@@ -528,8 +528,9 @@ def play(session, processes, orca_log, game_path):
         if not judged.startswith(thrown):
             raise Failure(f'after throw {turns + 1} the message does not begin with its faces: {judged!r}')
         said = step(f'throw {turns + 1} ({", ".join(faces)})', mark, [judged, focus.rstrip('.')], settle=0)
-        if sum(utterance.count('Würfel:') for utterance in said) != 1:
-            raise Failure(f'throw {turns + 1}: Orca did not say the faces once: {said!r}')
+        heard = ' | '.join(said)
+        if heard.count('Würfel:') != 1 or heard.count(judged[len(thrown):]) != 1:
+            raise Failure(f'throw {turns + 1}: Orca did not say the faces and the message once each: {said!r}')
         if focus.startswith('Bierometer'):
             mark = orca_log.mark()
             p.key('space')

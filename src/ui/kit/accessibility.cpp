@@ -336,7 +336,7 @@ public:
         // A quiet label keeps a name of its own only to silence the toolkit's announcements.
         if (!label()->isQuiet() && !label()->accessibleName().isEmpty())
             return label()->accessibleName();
-        return label()->text();
+        return label()->lead() + label()->text();
     }
 
     QAccessible::State state() const override
@@ -374,10 +374,12 @@ public:
         return shown().mid(start, std::max(0, clamped(endOffset) - start));
     }
     int characterCount() const override { return int(shown().size()); }
+    // The lead is heard, not shown: its characters stand where the shown text begins.
     QRect characterRect(int offset) const override
     {
         if (offset < 0 || offset >= characterCount())
             return {};
+        offset = std::max(0, offset - leadLength());
         const auto layout = laidOut();
         const QTextLine line = layout->lineForTextPosition(offset);
         if (!line.isValid())
@@ -397,7 +399,8 @@ public:
             const QTextLine line = layout->lineAt(i);
             if (local.y() >= line.y() && local.y() < line.y() + line.height() && local.x() >= 0
                 && local.x() < line.naturalTextWidth())
-                return std::min(line.xToCursor(local.x(), QTextLine::CursorOnCharacter), characterCount() - 1);
+                return std::min(leadLength() + line.xToCursor(local.x(), QTextLine::CursorOnCharacter),
+                    characterCount() - 1);
         }
         return -1;
     }
@@ -418,13 +421,15 @@ private:
     }
 
     TextLabel* label() const { return static_cast<TextLabel*>(widget()); }
-    QString shown() const { return label()->isVisible() ? label()->text() : QString(); }
+    // What is read: the lead, then the text shown.
+    QString shown() const { return label()->isVisible() ? label()->lead() + label()->text() : QString(); }
+    int leadLength() const { return label()->isVisible() ? int(label()->lead().size()) : 0; }
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 
-    // The text in lines as the label wraps it, at word boundaries inside its box.
+    // The shown text in lines as the label wraps it, at word boundaries inside its box.
     std::unique_ptr<QTextLayout> laidOut() const
     {
-        auto layout = std::make_unique<QTextLayout>(shown(), label()->font());
+        auto layout = std::make_unique<QTextLayout>(label()->isVisible() ? label()->text() : QString(), label()->font());
         QTextOption option(label()->alignment());
         option.setWrapMode(QTextOption::WordWrap);
         layout->setTextOption(option);

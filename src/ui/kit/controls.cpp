@@ -289,6 +289,11 @@ void TextLabel::announce()
     QAccessible::updateAccessibility(&event);
 }
 
+void TextLabel::setLead(const QString& lead)
+{
+    m_lead = lead;
+}
+
 void TextLabel::setKey(const QKeySequence& key)
 {
     m_key = key;

@@ -131,6 +131,9 @@ private:
 // reader meets it as a notification, and says it when it appears and whenever announce() tells
 // of a new text, wherever the keyboard focus is.
 //
+// A label may have a lead: words a screen reader hears before its text, which the label does not
+// show (the faces of the throw that the board's message judges).
+//
 // A clickable label may have a key: pressed and let go on the label's window, it clicks the label,
 // through the same guards as a mouse click (nothing on a hidden window reacts).
 class TextLabel final : public QLabel, public Clickable {
@@ -143,6 +146,9 @@ public:
     void setNotice(bool notice) { m_notice = notice; }
     bool isNotice() const { return m_notice; }
     void announce();
+    // A screen reader is told of it with the text that follows: set it before that text.
+    void setLead(const QString& lead);
+    const QString& lead() const { return m_lead; }
     void setKey(const QKeySequence& key);
     QKeySequence key() const { return m_key; }
 
@@ -161,6 +167,7 @@ private:
 
     bool m_quiet = false;
     bool m_notice = false;
+    QString m_lead;
     QKeySequence m_key;
     bool m_keyDown = false;
 };

@@ -224,7 +224,7 @@ void Spielfeld::showState()
     // and only then: the faces a roll flickers through are no news. The message stays read so
     // (with its dice) until the next one.
     if (news)
-        m_aktion->setAccessibleName(judged ? thrownFaces() + m_board.aktion() : QString());
+        m_aktion->setLead(judged ? thrownFaces() : QString());
     m_aktion->setText(m_board.aktion());
     for (int i = 0; i < 5; ++i)
         m_icons[i]->setVisible(m_board.visibleIcon() == RuleIcon(i));

@@ -104,6 +104,12 @@ QAccessibleInterface* accessible(const QWidget* window, const char16_t* name)
     return control ? QAccessible::queryAccessibleInterface(control) : nullptr;
 }
 
+QString wholeText(QAccessibleInterface* node)
+{
+    QAccessibleTextInterface* text = node ? node->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
 // What assistive technology does to press a button.
 void press(QAccessibleInterface* control)
 {
@@ -574,6 +580,10 @@ void TestAccessibility::messageIsANotice()
     QVERIFY(game.throwDice({ 6, 2, 6 }));
     const QString judged = aktion->text(QAccessible::Name);
     QCOMPARE(judged, QStringLiteral("Würfel: 6, 2, 6. ") + game.board->board().aktion());
+    // Read as its text too, as the label shows it, with the faces first: a screen reader that says
+    // a notification's name and then its text where the two differ would say the message twice.
+    QCOMPARE(wholeText(aktion), judged);
+    QCOMPARE(GameFixture::control<QLabel>(game.board.get(), SpielfeldNames::Aktion)->text(), game.board->board().aktion());
     QVERIFY(game.board->board().aktion().startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
     QVERIFY(game.board->board().messenEnabled());
     QCOMPARE(game.board->focusWidget(), GameFixture::control(game.board.get(), SpielfeldNames::Messen));
@@ -586,6 +596,7 @@ void TestAccessibility::messageIsANotice()
     QVERIFY(GameFixture::runUntil([&] { return game.board->board().cmdWURFEnabled(); }));
     QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
     QVERIFY(!aktion->text(QAccessible::Name).contains(QStringLiteral("Würfel:")));
+    QCOMPARE(wholeText(aktion), game.board->board().aktion());
 
     // The next judged throw has its own faces, whatever rule it meets.
     QVERIFY(game.throwDice({ 3, 4, 5 }));
@@ -722,11 +733,6 @@ struct ShownStatistics {
     QWidget* window = nullptr;
 };
 
-QString wholeText(QAccessibleInterface* node)
-{
-    QAccessibleTextInterface* text = node ? node->textInterface() : nullptr;
-    return text ? text->text(0, text->characterCount()) : QString();
-}
 
 // What a screen reader reads of the statistics' labels as text (a say-all reads nothing else):
 // what each shows, the table's in reading order, each caption before its value; nothing of the
