@@ -21,7 +21,11 @@ set(KELVARN_E2E_TESTS
   "wm/jwm|window_managers.py|jwm"
   "wm/openbox-two-monitors|window_managers.py|openbox-two-monitors"
   "wayland/mutter|window_managers.py|mutter-wayland"
-  "wayland/kwin|window_managers.py|kwin-wayland")
+  "wayland/kwin|window_managers.py|kwin-wayland"
+  "small/1024x600|small_screens.py|1024x600"
+  "small/800x480|small_screens.py|800x480"
+  "small/2048x1200-2x|small_screens.py|2048x1200@2x"
+  "small/2048x1536-2x|small_screens.py|2048x1536@2x")
 
 foreach(entry ${KELVARN_E2E_TESTS})
   string(REPLACE "|" ";" fields "${entry}")

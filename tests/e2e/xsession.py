@@ -690,8 +690,9 @@ class Display:
 # --- the game ----------------------------------------------------------------------------------
 
 class Game:
-    def __init__(self, display, binary, locale, label, trace=None, runtime_dir=True):
-        """trace: (log path, strace's -e argument) to run the game under strace. runtime_dir:
+    def __init__(self, display, binary, locale, label, trace=None, runtime_dir=True, extra_env=None):
+        """trace: (log path, strace's -e argument) to run the game under strace. extra_env: what
+        the player's session sets besides (QT_SCALE_FACTOR). runtime_dir:
         False starts it as a session without XDG_RUNTIME_DIR does, with a temporary folder
         (TMPDIR) of its own, which stays empty as the home folder does; the home folder is then
         one that others may enter (0755, as homes were made before Debian 12), so that the game
@@ -720,6 +721,7 @@ class Game:
             env.update(WAYLAND_DISPLAY=display.wayland_socket, XDG_SESSION_TYPE='wayland')
         for name in ('XDG_CACHE_HOME', 'XDG_CONFIG_HOME', 'XDG_DATA_HOME'):
             env.pop(name, None)
+        env.update(extra_env or {})
         args = [binary]
         if trace:
             args = ['strace', '-f', '-qq', '--seccomp-bpf', '-o', trace[0], '-e', trace[1]] + args

@@ -4,6 +4,10 @@
 #include "core/randomsource.h"
 #include "core/testaccess.h"
 
+#include <QRect>
+
+#include <optional>
+
 // What the tests reach of the classes that keep it to themselves, each through a friend
 // declaration of this struct: static functions only, grouped by the room of the class. Those of a
 // room above the logic are templates, so that a model test, which sees no header of the user
@@ -50,6 +54,20 @@ struct TestAccess {
     static void setButtonsHeldProbe(bool (*probe)())
     {
         Keeper::setButtonsHeldProbe(probe);
+    }
+
+    // A test's screen for the windows built from now on, as if it were the home screen's
+    // available area (nothing: the screen's own again).
+    template<typename Keeper = kit::KeepInPlace>
+    static void setAvailableAreaProbe(std::optional<QRect> area)
+    {
+        Keeper::setAvailableAreaProbe(area);
+    }
+    // Where the window belongs: where it is put, and put back.
+    template<typename Window>
+    [[nodiscard]] static auto place(const Window& window)
+    {
+        return window.m_keepInPlace.place();
     }
 
     // The windows.

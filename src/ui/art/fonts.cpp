@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtMath>
 
+#include <cmath>
+
 namespace kelvarn::art {
 
 namespace {
@@ -143,6 +145,18 @@ QFont sans(qreal pointSize, bool bold)
 QFont font(const Font& font)
 {
     return font.face == Face::Blackletter ? blackletter(font.points, font.bold) : sans(font.points, font.bold);
+}
+
+QFont font(const Font& font, qreal scale)
+{
+    Q_ASSERT(scale > 0 && scale <= 1.0);
+    QFont scaled = art::font(font);
+    if (scale == 1.0)
+        return scaled;
+    // Rounded down: lettering set a little larger than its box's scale would wrap onto a line
+    // more than the box holds (the rules' longest at 800 x 480).
+    scaled.setPixelSize(qMax(1, int(std::floor(pixelSizeFor(font.points) * scale))));
+    return scaled;
 }
 
 } // namespace kelvarn::art

@@ -33,6 +33,9 @@ struct Font {
 };
 
 QFont font(const Font& font);
+// The same face for a window drawn smaller, at `scale` (below 1, on a screen too small for the
+// window): its pixel size times the scale, to the nearest pixel. At scale 1 it is font(font).
+QFont font(const Font& font, qreal scale);
 
 // Every font a window sets text in: the forms name their rows' fonts from here, the start gives
 // the application the small face, and the warm-up loads exactly these, so that a font added to

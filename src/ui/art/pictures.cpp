@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -615,10 +616,15 @@ QImage renderScaled(Picture picture, qreal ratio, QSize pixels)
     return image;
 }
 
+using Pixmaps = std::array<std::unique_ptr<QPixmap>, pictureCount>;
+
 struct PixmapCache {
     std::optional<qreal> ratio;
     // Made on first use only: a pixmap cannot exist before the application object.
-    std::array<std::unique_ptr<QPixmap>, pictureCount> pixmaps;
+    Pixmaps pixmaps;
+    // The same for the windows drawn smaller on a small screen, a store per scale (the game has
+    // one or two at most).
+    std::map<qreal, Pixmaps> scaled;
 };
 
 // The pixmaps are shared with every window, and go with the application: destroying them after
@@ -633,6 +639,17 @@ std::size_t indexOf(Picture picture)
     const auto index = static_cast<std::size_t>(picture);
     Q_ASSERT(index < pictureCount);
     return index;
+}
+
+// The picture at `scale` of its size, painted at `ratio` times that and marked with `ratio`.
+QPixmap paintedAtScale(Picture picture, qreal ratio, qreal scale)
+{
+    const QSize logical = size(picture);
+    const qreal painted = ratio * scale;
+    const QSize pixels(qRound(logical.width() * painted), qRound(logical.height() * painted));
+    QImage image = renderScaled(picture, painted, pixels);
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(image);
 }
 
 } // namespace
@@ -691,6 +708,9 @@ void setDevicePixelRatio(qreal ratio)
     for (std::size_t index = 0; index < pictureCount; ++index) {
         if (pixmaps.pixmaps[index])
             *pixmaps.pixmaps[index] = QPixmap::fromImage(render(catalogue[index].picture, ratio));
+        for (auto& [scale, store] : pixmaps.scaled)
+            if (store[index])
+                *store[index] = paintedAtScale(catalogue[index].picture, ratio, scale);
     }
 }
 
@@ -712,6 +732,22 @@ const QPixmap& pixmap(Picture picture)
         pixmaps.pixmaps[index] = std::make_unique<QPixmap>(QPixmap::fromImage(render(picture, *pixmaps.ratio)));
     }
     return *pixmaps.pixmaps[index];
+}
+
+const QPixmap& pixmap(Picture picture, qreal scale)
+{
+    Q_ASSERT(scale > 0 && scale <= 1.0);
+    if (scale == 1.0)
+        return pixmap(picture);
+    PixmapCache& pixmaps = cache();
+    const std::size_t index = indexOf(picture);
+    std::unique_ptr<QPixmap>& stored = pixmaps.scaled[scale][index];
+    if (!stored) {
+        if (!pixmaps.ratio)
+            pixmaps.ratio = devicePixelRatio();
+        stored = std::make_unique<QPixmap>(paintedAtScale(picture, *pixmaps.ratio, scale));
+    }
+    return *stored;
 }
 
 void prepareAll()

@@ -106,7 +106,13 @@ QImage render(Picture picture, qreal devicePixelRatio = 1.0);
 // The shared pixmap of the picture, painted on first use at the ratio set by
 // setDevicePixelRatio (the screen's, set at start). Every call returns the same pixmap.
 const QPixmap& pixmap(Picture picture);
-// Changing the ratio repaints the pixmaps handed out so far in place: they stay the same objects.
+// The shared pixmap of the picture for a window drawn smaller, at `scale` (below 1, on a screen
+// too small for the window): painted anew at the ratio times the scale, its lines and lettering as
+// crisp as at the window's own size, and marked with the screen's ratio, so that it is drawn pixel
+// for pixel at the picture's size times the scale. At scale 1 it is pixmap(picture) itself.
+const QPixmap& pixmap(Picture picture, qreal scale);
+// Changing the ratio repaints the pixmaps handed out so far in place, at every scale: they stay
+// the same objects.
 void setDevicePixelRatio(qreal ratio);
 qreal devicePixelRatio();
 

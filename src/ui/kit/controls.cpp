@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -26,8 +29,10 @@ namespace {
 // art/perapplication.h).
 struct PaintCache {
     // The greyed look of a disabled button's picture, one per picture, at the ratio it was
-    // made for: when the pictures are repainted at another ratio, so is the greyed look.
+    // made for: when the pictures are repainted at another ratio, so is the greyed look. The
+    // buttons of a window drawn smaller have theirs per scale.
     std::array<QPixmap, art::pictureCount> greyed;
+    std::map<qreal, std::array<QPixmap, art::pictureCount>> greyedScaled;
     // The distinct palettes the controls were painted with (the game has one).
     std::vector<QPalette> palettes;
 };
@@ -37,10 +42,11 @@ PaintCache& paintCache()
     return art::perApplication<PaintCache>();
 }
 
-const QPixmap& greyed(art::Picture picture, const QStyle* style)
+const QPixmap& greyed(art::Picture picture, qreal scale, const QStyle* style)
 {
-    const QPixmap& source = art::pixmap(picture);
-    QPixmap& made = paintCache().greyed.at(static_cast<std::size_t>(picture));
+    const QPixmap& source = art::pixmap(picture, scale);
+    auto& store = scale == 1.0 ? paintCache().greyed : paintCache().greyedScaled[scale];
+    QPixmap& made = store.at(static_cast<std::size_t>(picture));
     if (made.isNull() || made.devicePixelRatio() != source.devicePixelRatio()) {
         QStyleOption option;
         option.palette.setColor(QPalette::Window, QColor(windowGrey));
@@ -65,6 +71,12 @@ QPalette sharedPalette(const QPalette& palette)
     QPalette shared = *found;
     shared.setCurrentColorGroup(palette.currentColorGroup());
     return shared;
+}
+
+// How far in from a control's edge a focus mark or a bevel's inside lies at the window's scale.
+int inset(int pixels, qreal scale)
+{
+    return scale == 1.0 ? pixels : qRound(pixels * scale);
 }
 
 // The style's focus frame is faint beside black lettering on grey: a black dotted one goes with it.
@@ -132,7 +144,7 @@ void PictureButton::paintEvent(QPaintEvent*)
     option.palette = sharedPalette(option.palette);
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
-    const QPixmap& face = isEnabled() ? art::pixmap(m_picture) : greyed(m_picture, style());
+    const QPixmap& face = isEnabled() ? art::pixmap(m_picture, m_scale) : greyed(m_picture, m_scale, style());
     const QSizeF faceSize = face.deviceIndependentSize();
     QPointF topLeft((width() - faceSize.width()) / 2.0, (height() - faceSize.height()) / 2.0);
     if (isDown())
@@ -142,8 +154,10 @@ void PictureButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(QPointF(std::floor(topLeft.x()), std::floor(topLeft.y())), face);
     painter.setClipping(false);
 
-    if (hasFocus())
-        paintFocusMark(painter, this, style(), rect().adjusted(4, 4, -5, -5));
+    if (hasFocus()) {
+        const int near = inset(4, m_scale), far = inset(5, m_scale);
+        paintFocusMark(painter, this, style(), rect().adjusted(near, near, -far, -far));
+    }
 }
 
 PictureView::PictureView(art::Picture picture, QWidget* parent)
@@ -188,14 +202,27 @@ void PictureView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPixmap& shown = art::pixmap(m_picture);
-    if (shown.deviceIndependentSize().toSize() == size()) {
+    if (m_scale != 1.0 && ownSizeAtScale()) {
+        // Painted for this scale: drawn pixel for pixel, as crisp as at the picture's own size.
+        painter.drawPixmap(0, 0, art::pixmap(m_picture, m_scale));
+    } else if (shown.deviceIndependentSize().toSize() == size()) {
         painter.drawPixmap(0, 0, shown);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), shown);
     }
-    if (hasFocus())
-        paintFocusMark(painter, this, style(), rect().adjusted(2, 2, -3, -3));
+    if (hasFocus()) {
+        const int near = inset(2, m_scale), far = inset(3, m_scale);
+        paintFocusMark(painter, this, style(), rect().adjusted(near, near, -far, -far));
+    }
+}
+
+bool PictureView::ownSizeAtScale() const
+{
+    // The box is cut at the scaled edges of the picture's own box, a pixel either way from the
+    // picture's size times the scale.
+    const QSize own = art::size(m_picture) * m_scale;
+    return std::abs(own.width() - width()) <= 1 && std::abs(own.height() - height()) <= 1;
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)

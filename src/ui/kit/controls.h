@@ -23,12 +23,17 @@ class PictureButton final : public QPushButton {
 public:
     PictureButton(art::Picture picture, const QString& lettering, QWidget* parent);
     art::Picture picture() const { return m_picture; }
+    // The scale of the window that shows it (below 1 on a small screen): its lettering is drawn
+    // at that scale of its size, and its focus mark as far in from the edge.
+    void setScale(qreal scale) { m_scale = scale; }
+    qreal scale() const { return m_scale; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     art::Picture m_picture;
+    qreal m_scale = 1.0;
 };
 
 // What lets a picture or a label act as a button although it is none: a left press and a release
@@ -84,6 +89,10 @@ public:
 
     PictureView(art::Picture picture, QWidget* parent);
     art::Picture picture() const { return m_picture; }
+    // The scale of the window that shows it (below 1 on a small screen): a picture shown at its
+    // own size is drawn at that scale of it, painted for it, and its focus mark as far in.
+    void setScale(qreal scale) { m_scale = scale; }
+    qreal scale() const { return m_scale; }
     void setVisible(bool visible) override;
     void setPicture(art::Picture picture);
 
@@ -111,8 +120,11 @@ protected:
 private:
     void emitClicked() override { Q_EMIT clicked(); }
     void clickableChanged(bool clickable) override;
+    // Whether its box is the picture's own size at the window's scale.
+    bool ownSizeAtScale() const;
 
     art::Picture m_picture;
+    qreal m_scale = 1.0;
     ReadAs m_readAs = ReadAs::Automatic;
     QPointer<QWidget> m_labelFor;
     bool m_spaceDown = false;

@@ -1,6 +1,7 @@
 #include "kit/form.h"
 
 #include "art/fonts.h"
+#include "kit/gamewindow.h"
 
 #include <vector>
 
@@ -24,6 +25,21 @@ namespace {
 QString fromRow(const char16_t* text)
 {
     return text ? QString::fromUtf16(text) : QString();
+}
+
+// The scale the window is drawn at: a game window's own, 1 for anything else.
+qreal scaleOf(const QWidget* window)
+{
+    const auto* game = qobject_cast<const GameWindow*>(window);
+    return game ? game->scale() : 1.0;
+}
+
+// A row's box at the window's scale, in the window's coordinates: its edges scaled, not its
+// size, so that boxes that meet in the table meet on the screen.
+QRect scaledBox(const Control& row, qreal scale)
+{
+    const int left = scaledEdge(row.left, scale), top = scaledEdge(row.top, scale);
+    return { left, top, scaledEdge(row.left + row.width, scale) - left, scaledEdge(row.top + row.height, scale) - top };
 }
 
 // What a row says of its control beyond its kind, place and content, set once it is built.
@@ -57,7 +73,7 @@ void describe(QWidget* window, QWidget* control, const Control& row)
         if (row.wrapsBefore) {
             // The label's own box is kept, for its place and its click area; only the text
             // stops short.
-            constexpr int air = 2;
+            const int air = scaledEdge(2, scaleOf(window));
             const QWidget* obstacle = kit::control<QWidget>(window, row.wrapsBefore);
             const int right = label->geometry().right() - obstacle->geometry().left() + 1 + air;
             label->setContentsMargins(0, 0, right, 0);
@@ -72,6 +88,7 @@ void buildForm(QWidget* window, std::span<const Control> controls)
     // The controls' faces are the embedded ones: registered before the first control can lay
     // out text, and no sooner, so that a window can be put on the screen before any font work.
     art::registerFonts();
+    const qreal scale = scaleOf(window);
     std::vector<QWidget*> built;
     built.reserve(controls.size());
     for (const Control& row : controls) {
@@ -87,16 +104,20 @@ void buildForm(QWidget* window, std::span<const Control> controls)
 
         QWidget* control = nullptr;
         switch (row.kind) {
-        case Kind::PictureButton:
+        case Kind::PictureButton: {
             if (!row.picture)
                 malformedRow(row, "a picture button without its picture");
-            control = new PictureButton(*row.picture, lettering, parent);
+            auto* button = new PictureButton(*row.picture, lettering, parent);
+            button->setScale(scale);
+            control = button;
             break;
+        }
         case Kind::Picture:
         case Kind::ClickPicture: {
             if (!row.picture)
                 malformedRow(row, "a picture without its picture");
             auto* view = new PictureView(*row.picture, parent);
+            view->setScale(scale);
             view->setClickable(row.kind == Kind::ClickPicture);
             if (!lettering.isEmpty())
                 view->setAccessibleName(lettering);
@@ -114,9 +135,14 @@ void buildForm(QWidget* window, std::span<const Control> controls)
             control = label;
             break;
         }
-        case Kind::Line:
-            control = Stroke::line(QPoint(row.left, row.top) - origin, QPoint(row.right, row.bottom) - origin, parent);
+        case Kind::Line: {
+            // The end points are pixels of the line, each at its scaled place: lines that meet
+            // at a point meet there drawn smaller too, and a line stays one pixel wide.
+            const QPoint from(scaledEdge(row.left, scale), scaledEdge(row.top, scale));
+            const QPoint to(scaledEdge(row.right, scale), scaledEdge(row.bottom, scale));
+            control = Stroke::line(from - origin, to - origin, parent);
             break;
+        }
         case Kind::Outline:
             control = Stroke::outline(parent);
             break;
@@ -126,20 +152,25 @@ void buildForm(QWidget* window, std::span<const Control> controls)
         case Kind::TextBox: {
             auto* box = new TextBox(text, parent);
             if (row.font)
-                box->setFace(art::font(*row.font));
+                box->setFace(art::font(*row.font, scale));
             control = box;
             break;
         }
         }
         // Painted with the window, so that neither showing it nor playing on it paints a picture;
         // a picture no window built so far shows is not painted at all.
-        if (row.picture)
+        // A window drawn smaller shows a picture at its own size painted at the scale, and
+        // stretches it from the one at its own size.
+        if (row.picture) {
             art::pixmap(*row.picture);
+            if (scale != 1.0)
+                art::pixmap(*row.picture, scale);
+        }
         control->setObjectName(name);
         if (row.kind != Kind::Line)
-            control->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
+            control->setGeometry(scaledBox(row, scale).translated(-origin));
         if (row.font && row.kind != Kind::TextBox)
-            control->setFont(art::font(*row.font));
+            control->setFont(art::font(*row.font, scale));
         control->setEnabled(row.enabled);
         if (!row.visible)
             control->setVisible(false);

@@ -12,20 +12,52 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kelvarn::kit {
 
+namespace {
+
+QSize scaledSize(QSize size, qreal scale)
+{
+    return { scaledEdge(size.width(), scale), scaledEdge(size.height(), scale) };
+}
+
+} // namespace
+
+qreal GameWindow::scaleToFit(QSize size, const QRect& available)
+{
+    if (available.isEmpty() || size.isEmpty()
+        || (size.width() <= available.width() && size.height() <= available.height()))
+        return 1.0;
+    const qreal room = std::min(qreal(available.width() - 2 * smallScreenMargin) / size.width(),
+        qreal(available.height() - 2 * smallScreenMargin) / size.height());
+    // 32nds are exact in binary: the same scale gives the same pixels on every machine.
+    return std::clamp(std::floor(room * 32) / 32, 0.25, 1.0);
+}
+
+// On a screen smaller than the window (a netbook's 1024 x 600 against the rules' 658 pixels, a
+// small projector's 800 x 480) the window is drawn smaller, as a whole: every control of it is seen
+// at once and is where the mouse reaches it, the window whole on the screen, as the game was
+// made to be played. Scrolling would hide part of a window whose every control is one look's
+// worth, and a player's Ok would lie below the fold. The scale is decided here, once, from the
+// home screen's available area as the window is built (the board, built ahead, gets it then):
+// its form is built at it, control by control, and a window that fits is built at its own size,
+// as it always was. QT_SCALE_FACTOR for the whole program would shrink the windows that fit
+// too, and on Qt before 6.8 a factor below 1 leaves parts of the controls unpainted.
 GameWindow::GameWindow(const QString& objectName, const QString& title, QSize size)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
-    , m_keepInPlace(*this, size)
+    , m_scale(scaleToFit(size, KeepInPlace::availableArea()))
+    , m_keepInPlace(*this, scaledSize(size, m_scale), m_scale)
 {
     setObjectName(objectName);
     setWindowTitle(title);
-    setFixedSize(size);
+    setFixedSize(scaledSize(size, m_scale));
     setPalette(blackOnGrey(palette()));
     setAutoFillBackground(true);
-    setFont(art::font(art::fonts::small));
+    setFont(art::font(art::fonts::small, m_scale));
     // Tool windows keep the game out of the task bar, but the last one closing would not end it.
     setAttribute(Qt::WA_QuitOnClose, false);
     awaitAssistiveTechnology(*this);

@@ -15,10 +15,27 @@
 
 namespace kelvarn::kit {
 
+// An edge of a control, or of the window, at the window's scale: where two controls of a form meet
+// at the window's own size, they meet drawn smaller too, since both are cut at the same edge.
+[[nodiscard]] inline int scaledEdge(int edge, qreal scale)
+{
+    return scale == 1.0 ? edge : qRound(edge * scale);
+}
+
 class GameWindow : public QWidget {
     Q_OBJECT
 public:
+    // A window of `size`, drawn at the scale at which it fits its screen (see scaleToFit).
     GameWindow(const QString& objectName, const QString& title, QSize size);
+
+    // How much smaller than its own size the window is drawn: 1 wherever it fits its screen.
+    [[nodiscard]] qreal scale() const { return m_scale; }
+
+    // The scale at which a window of `size` fits whole in `available`, a screen's area that its
+    // panels leave free: 1 where it fits as it is; else with a little air to each edge, in
+    // 32nds, never below a quarter.
+    [[nodiscard]] static qreal scaleToFit(QSize size, const QRect& available);
+    static constexpr int smallScreenMargin = 8;
 
     // Showing a window places it first, centred on the game's screen, so that the window
     // manager is asked for that place before the window is mapped and it appears there at once.
@@ -60,6 +77,7 @@ protected:
 private:
     friend struct kelvarn::TestAccess;
 
+    qreal m_scale;
     // Every timer of a game window, here and in the windows built on this class, is a member of
     // the window (or of a member, as the put-back timers are), which gives it its lifetime, and
     // has the window as its QObject parent, so that code that knows only the window (the

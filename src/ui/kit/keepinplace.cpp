@@ -64,11 +64,20 @@ KeepInPlace::ButtonsHeld& buttonsHeldProbe()
     return probe;
 }
 
+// A test's screen in place of the home screen's available area: plain data, set and reset by the
+// test alone.
+std::optional<QRect>& availableAreaProbe()
+{
+    static std::optional<QRect> probe;
+    return probe;
+}
+
 } // namespace
 
-KeepInPlace::KeepInPlace(QWidget& window, QSize size)
+KeepInPlace::KeepInPlace(QWidget& window, QSize size, qreal scale)
     : m_window(window)
     , m_size(size)
+    , m_scale(scale)
 {
     m_putBack.setParent(&window);
     m_putBack.setSingleShot(true);
@@ -100,15 +109,31 @@ bool KeepInPlace::buttonsHeld()
     return probe ? probe() : x11::buttonsHeld();
 }
 
-QScreen* KeepInPlace::homeScreen() const
+void KeepInPlace::setAvailableAreaProbe(std::optional<QRect> area)
+{
+    availableAreaProbe() = area;
+}
+
+QScreen* KeepInPlace::homeScreen()
 {
     if (QScreen* screen = gameScreen().screen)
         return screen;
     return QGuiApplication::primaryScreen();
 }
 
+QRect KeepInPlace::availableArea()
+{
+    if (const std::optional<QRect>& probe = availableAreaProbe())
+        return *probe;
+    const QScreen* screen = homeScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 QRect KeepInPlace::place() const
 {
+    // A window drawn smaller was made to fit the available area, and is centred in it.
+    if (m_scale < 1.0)
+        return placeOn(availableArea(), m_size);
     const QScreen* screen = homeScreen();
     return screen ? placeOn(screen->geometry(), m_size) : QRect(QPoint(0, 0), m_size);
 }

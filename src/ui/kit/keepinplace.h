@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QTimer>
 
+#include <optional>
+
 class QByteArray;
 class QScreen;
 class QWidget;
@@ -22,13 +24,22 @@ namespace kelvarn::kit {
 
 class KeepInPlace final : public QObject {
 public:
-    // Keeps `window`, a top-level widget of `size` that outlives this object, in place.
-    KeepInPlace(QWidget& window, QSize size);
+    // Keeps `window`, a top-level widget of `size` that outlives this object, in place. A window
+    // drawn smaller to fit a small screen (`scale` below 1, see GameWindow) is placed within the
+    // screen's available area, clear of its panels; one at its own size, as it always was, on
+    // the whole screen.
+    KeepInPlace(QWidget& window, QSize size, qreal scale = 1.0);
 
     // Where the window belongs on `screen`: its own size, centred, rounded down on both axes;
     // along an axis where it is longer than the screen, from the screen's edge, so that its
     // top-left corner, where its controls begin, stays on the screen.
     [[nodiscard]] static QRect placeOn(const QRect& screen, QSize size);
+
+    // The screen the game's windows appear on: the one its first window appeared on, or the
+    // primary screen before that; and the part of it the desktop's panels leave free, in Qt's
+    // pixels. Null and an empty area where there is no screen.
+    [[nodiscard]] static QScreen* homeScreen();
+    [[nodiscard]] static QRect availableArea();
 
     // Called by the window's setVisible before the toolkit shows or hides it: a window about to
     // be shown comes back as it was made, and asks the window manager for its place before it
@@ -53,6 +64,8 @@ private:
     friend struct kelvarn::TestAccess;
 
     static void setButtonsHeldProbe(ButtonsHeld probe);
+    // A test's screen instead of the home screen's available area (nothing: the screen's again).
+    static void setAvailableAreaProbe(std::optional<QRect> area);
     static bool buttonsHeld();
     // How many times the window was put back since it was created, whether a put-back is due,
     // and whether it waits for the player to let go of it.
@@ -60,7 +73,6 @@ private:
     [[nodiscard]] bool puttingBack() const { return m_putBack.isActive(); }
     [[nodiscard]] bool waitingForRelease() const { return m_release.isActive(); }
 
-    [[nodiscard]] QScreen* homeScreen() const;
     [[nodiscard]] QRect place() const;
     [[nodiscard]] bool displaced() const;
     void noticeShown();
@@ -74,6 +86,7 @@ private:
 
     QWidget& m_window;
     QSize m_size;
+    qreal m_scale;
     // The timers belong to the window, as every timer of a game window does (see GameWindow).
     QTimer m_putBack;
     // Looks at the pointer's buttons while the player holds a displaced window, until they let go.

@@ -3,6 +3,7 @@
 #include "art/perapplication.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #if defined(KELVARN_HAVE_XCB) && QT_CONFIG(xcb)
@@ -259,7 +260,9 @@ std::optional<QPoint> newWindowShift()
             const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
             // Left, right, top, bottom; a window manager's answer is believed within reason only.
             if (sides[0] <= 64 && sides[2] <= 128) {
-                known.shift = QPoint(static_cast<int>(sides[0]), static_cast<int>(sides[2]));
+                // In the X server's pixels; the windows ask for their places in their own.
+                const qreal ratio = qGuiApp->devicePixelRatio();
+                known.shift = QPoint(qRound(sides[0] / ratio), qRound(sides[2] / ratio));
                 known.known = true;
             }
             break;
@@ -304,6 +307,27 @@ void withdraw(QWindow* window)
 
 // Where the X server has the window: Qt's own idea of it follows the window manager's answers,
 // and a window manager that refuses a request may send none, leaving Qt with what it asked for.
+namespace {
+
+// Between the X server's pixels and the window's own.
+QPoint screenOrigin(const QWindow* window)
+{
+    const QScreen* screen = window->screen();
+    return screen ? screen->geometry().topLeft() : QPoint();
+}
+
+QRect fromServer(const QWindow* window, const QRect& pixels)
+{
+    return fromDevicePixels(pixels, window->devicePixelRatio(), screenOrigin(window));
+}
+
+QRect toServer(const QWindow* window, const QRect& geometry)
+{
+    return toDevicePixels(geometry, window->devicePixelRatio(), screenOrigin(window));
+}
+
+} // namespace
+
 std::optional<QRect> serverGeometry(QWindow* window)
 {
     const X11* x = x11();
@@ -317,7 +341,7 @@ std::optional<QRect> serverGeometry(QWindow* window)
         xcb_translate_coordinates_reply(x->connection, placeCookie, nullptr));
     if (!size || !place)
         return std::nullopt;
-    return QRect(place->dst_x, place->dst_y, size->width, size->height);
+    return fromServer(window, QRect(place->dst_x, place->dst_y, size->width, size->height));
 }
 
 void configure(QWindow* window, const QRect& geometry)
@@ -325,9 +349,10 @@ void configure(QWindow* window, const QRect& geometry)
     const X11* x = x11();
     if (!x || !window)
         return;
-    const std::array<std::uint32_t, 4> values { static_cast<std::uint32_t>(geometry.x()),
-        static_cast<std::uint32_t>(geometry.y()), static_cast<std::uint32_t>(geometry.width()),
-        static_cast<std::uint32_t>(geometry.height()) };
+    const QRect pixels = toServer(window, geometry);
+    const std::array<std::uint32_t, 4> values { static_cast<std::uint32_t>(pixels.x()),
+        static_cast<std::uint32_t>(pixels.y()), static_cast<std::uint32_t>(pixels.width()),
+        static_cast<std::uint32_t>(pixels.height()) };
     xcb_configure_window(x->connection, static_cast<xcb_window_t>(window->winId()),
         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values.data());
     xcb_flush(x->connection);
@@ -399,5 +424,21 @@ std::optional<QRect> serverGeometry(QWindow*) { return std::nullopt; }
 void configure(QWindow*, const QRect&) { }
 Seen seen(const QByteArray&, void*, const QWindow*) { return Seen::Nothing; }
 #endif
+
+// As Qt scales a point and a size each: from the screen's corner, rounded to the nearest pixel.
+QRect fromDevicePixels(const QRect& pixels, qreal ratio, QPoint screenOrigin)
+{
+    if (ratio == 1.0)
+        return pixels;
+    const qreal factor = 1.0 / ratio;
+    return { (pixels.topLeft() - screenOrigin) * factor + screenOrigin, pixels.size() * factor };
+}
+
+QRect toDevicePixels(const QRect& geometry, qreal ratio, QPoint screenOrigin)
+{
+    if (ratio == 1.0)
+        return geometry;
+    return { (geometry.topLeft() - screenOrigin) * ratio + screenOrigin, geometry.size() * ratio };
+}
 
 } // namespace kelvarn::kit::x11

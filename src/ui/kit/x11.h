@@ -4,7 +4,8 @@
 // task bar, and what keeping it in place needs that Qt does not give (the pointer's buttons, the
 // window's real geometry, withdrawing and mapping it, i3's decoration). Off X11, or built
 // without libxcb, every call does nothing and says what a window manager that does nothing
-// with the window would.
+// with the window would. Geometry goes in and out in Qt's pixels, as the window has them; the X
+// server's are those times the window's device pixel ratio (see fromDevicePixels).
 
 #include <QByteArray>
 #include <QPoint>
@@ -45,6 +46,12 @@ void configure(QWindow* window, const QRect& geometry);
 // What a window that landed elsewhere teaches it corrects the shift for the windows after it.
 [[nodiscard]] std::optional<QPoint> newWindowShift();
 void learnNewWindowShift(QPoint landedFromAsked);
+
+// A window's geometry in the X server's pixels and in Qt's: Qt draws a window at its device pixel
+// ratio (QT_SCALE_FACTOR, the desktop's Xft.dpi), counting from its screen's top-left corner,
+// which it keeps where the X server has it, and rounds each coordinate and each side on the way.
+[[nodiscard]] QRect fromDevicePixels(const QRect& pixels, qreal ratio, QPoint screenOrigin);
+[[nodiscard]] QRect toDevicePixels(const QRect& geometry, qreal ratio, QPoint screenOrigin);
 
 // What the X server says happened to the window itself, in a native event of Qt's.
 enum class Seen { Nothing, Mapped, Unmapped, WmStateChanged, GrabbedByOthers };
