@@ -404,7 +404,8 @@ def read_rules():
 
 def read_penalty():
     """The penalty as a say-all reads it: Orca 43 reads Ok's description, the three sentences;
-    Orca 48 the page from its title, an utterance for each label."""
+    Orca 48 the page from its title, an utterance for each label (its log of a say-all writes the
+    two blanks before "Opfer" as one)."""
     sentences = [(r'Folgender Spieler wird mit einem Kurzen bestraft: Spieler \d+, wegen seiner ausgesprochen '
                   r'schlechten Trinkleistung\.'),
                  r'Spieler \d+, wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde\.',
@@ -412,7 +413,7 @@ def read_penalty():
     by_label = [(r'Bestrafung \| Folgender Spieler wird mit einem Kurzen bestraft: \| Spieler \| \d+ \| , wegen '
                  r'seiner ausgesprochen schlechten Trinkleistung'),
                 r'Spieler \| \d+ \| , wegen der Gerechtigkeits halber, da er bisher weitgehendst verschont wurde',
-                r'Spieler \| \d+ \| darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges  Opfer']
+                r'Spieler \| \d+ \| darf wegen besonderer Tinkleistung ein weitern Kurzen an ein beliebiges +Opfer']
     return [OneOf(re.compile(sentence), re.compile(labels)) for sentence, labels in zip(sentences, by_label)]
 
 
