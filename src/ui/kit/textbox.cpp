@@ -11,6 +11,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -80,6 +81,21 @@ bool acceptableInput(const QKeyEvent* event)
     if (c.isPrint() || c.category() == QChar::Other_PrivateUse)
         return true;
     return c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
+}
+
+// Whether Left and Right leave a selection at its edge, as on the X11 desktops, or step on from
+// the cursor, as the toolkit's Windows keyboard scheme does (its offscreen platform has that one).
+// The toolkit keeps the scheme to itself, so its own line edit is asked, once.
+bool arrowsStopAtSelectionEdge()
+{
+    static const bool atEdge = [] {
+        QLineEdit probe(QStringLiteral("ab"));
+        probe.selectAll();
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&probe, &left);
+        return probe.cursorPosition() == 0;
+    }();
+    return atEdge;
 }
 
 } // namespace
@@ -261,26 +277,26 @@ void TextBox::setText(const QString& text)
     m_hscroll = 0;
     m_line.setText(text);
     m_line.takeChanges();
-    // Told as a whole, as the toolkit's line edit tells a new text.
-    if (QAccessible::isActive() && old != text) {
-        if (old.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, 0, text);
-            event.setCursorPosition(int(text.size()));
-            QAccessible::updateAccessibility(&event);
-        } else if (text.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, 0, old);
-            event.setCursorPosition(0);
-            QAccessible::updateAccessibility(&event);
-        } else {
-            QAccessibleTextUpdateEvent event(this, 0, old, text);
-            event.setCursorPosition(int(text.size()));
-            QAccessible::updateAccessibility(&event);
-        }
-    }
     const bool changed = old != text;
     change([] {}, false);
     if (changed)
         Q_EMIT textChanged(this->text());
+    // Told as a whole once the cursor has moved, as the toolkit's line edit tells a new text.
+    if (changed && QAccessible::isActive()) {
+        if (old.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, 0, text);
+            event.setCursorPosition(cursorPosition());
+            QAccessible::updateAccessibility(&event);
+        } else if (text.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, 0, old);
+            event.setCursorPosition(cursorPosition());
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(this, 0, old, text);
+            event.setCursorPosition(cursorPosition());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 void TextBox::clear()
@@ -534,8 +550,9 @@ void TextBox::paintEvent(QPaintEvent*)
     const QFontMetrics metrics = fontMetrics();
     const Qt::LayoutDirection direction = textDirection();
     const Qt::Alignment alignment = QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter);
-    // Centred, as the line edit places its line.
-    const int lineHeight = metrics.height();
+    // Centred, as the line edit places its line: as tall as the font, or as the ink of what is
+    // shown where that is taller (marks stacked on a letter).
+    const int lineHeight = std::max(metrics.boundingRect(laid.layout.text() + m_preedit).height(), metrics.height());
     m_vscroll = area.y() + (area.height() - lineHeight + 1) / 2;
     const QRect lineRect(area.x() + horizontalMargin, m_vscroll, area.width() - 2 * horizontalMargin, lineHeight);
 
@@ -809,14 +826,14 @@ void TextBox::handleKey(QKeyEvent* event)
     } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
         moveCursor(m_line.size(), true);
     } else if (is(QKeySequence::MoveToNextChar)) {
-        if (hasSelectedText())
+        if (hasSelectedText() && arrowsStopAtSelectionEdge())
             moveCursor(m_line.selectionEnd(), false);
         else
             moveCursor(leftToRight ? m_line.nextCursorPosition(m_line.cursor()) : m_line.previousCursorPosition(m_line.cursor()), false);
     } else if (is(QKeySequence::SelectNextChar)) {
         moveCursor(leftToRight ? m_line.nextCursorPosition(m_line.cursor()) : m_line.previousCursorPosition(m_line.cursor()), true);
     } else if (is(QKeySequence::MoveToPreviousChar)) {
-        if (hasSelectedText())
+        if (hasSelectedText() && arrowsStopAtSelectionEdge())
             moveCursor(m_line.selectionStart(), false);
         else
             moveCursor(leftToRight ? m_line.previousCursorPosition(m_line.cursor()) : m_line.nextCursorPosition(m_line.cursor()), false);
