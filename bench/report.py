@@ -278,6 +278,29 @@ def main():
     elif v.get("monkey.outcome"):
         row("Monkey test at scale", v["monkey.outcome"], "—", "—", "—", "—")
 
+    # A big paste into the welcome window's box, the game's beside the toolkit's line edit.
+    names = {"digits": "10 MiB of digits", "letters": "10 MiB of letters", "marks": "\"3\" and 500,000 combining marks"}
+    for payload, name in names.items():
+        key = f"textbox.game.{payload}"
+        before = f"textbox.lineedit.{payload}"
+        if number(v, f"{key}.paste_ms") is None:
+            continue
+        def said(k):
+            if number(v, f"{k}.paste_ms") is None:
+                return "n/a"
+            return (f"paste {fmt(number(v, f'{k}.paste_ms'), 1)} ms; keys (of {v.get(f'{k}.keys', '?')}) median "
+                    f"{fmt(number(v, f'{k}.key_median_ms'), 2)} ms, worst {fmt(number(v, f'{k}.key_worst_ms'), 2)} ms; "
+                    f"memory above rest: peak {fmt(number(v, f'{k}.peak_above_rest_mib'), 1)} MiB, lasting "
+                    f"{fmt(number(v, f'{k}.lasting_above_rest_mib'), 1)} MiB")
+        paste = number(v, f"{key}.paste_ms")
+        worst = number(v, f"{key}.key_worst_ms")
+        peak = number(v, f"{key}.peak_above_rest_mib")
+        held = v.get(f"{key}.held") == v.get(f"{key}.expected")
+        ok = None if None in (paste, worst, peak) else paste <= 1000 and worst <= 50 and peak <= 100 and held
+        row(f"Paste of {name} into the welcome window's box, then keys ({v.get(f'{key}.platform', '?')})",
+            said(key), f"the toolkit's line edit: {said(before)}", "—",
+            "paste ≤ 1 s, every key ≤ 50 ms, ≤ 100 MB above rest, all of it held", verdict(ok))
+
     print("| Figure | Game | Floor | Game against floor | Goal | |")
     print("|---|---|---|---|---|---|")
     for line in rows:

@@ -12,6 +12,8 @@
 # Knobs for a quick look (the table's figures are meant with the defaults):
 #   BENCH_RUNS=15 start runs   BENCH_IDLE=10 idle seconds   BENCH_STOPWATCH_SECONDS=60
 #   BENCH_THROWS=16 throws on the window   BENCH_FAIR_THROWS=1000000   BENCH_MONKEY_EVENTS=1000000
+#   BENCH_PASTE_KEYS=20 keys after each paste into the game's box, BENCH_PASTE_LINEEDIT_KEYS=5 into
+#     the toolkit's line edit measured beside it (each takes seconds there)
 #   BENCH_OUT=folder keeps the raw outputs there
 #   BENCH_BASELINE=build folder of an earlier version (configured with -DKELVARN_BENCH=ON, its
 #     kelvarn and start_phases built; BENCH_BASELINE_COMMIT names its commit where its source
@@ -29,6 +31,8 @@ stopwatch_seconds=${BENCH_STOPWATCH_SECONDS:-60}
 throws=${BENCH_THROWS:-16}
 fair_throws=${BENCH_FAIR_THROWS:-1000000}
 monkey_events=${BENCH_MONKEY_EVENTS:-1000000}
+paste_keys=${BENCH_PASTE_KEYS:-20}
+paste_lineedit_keys=${BENCH_PASTE_LINEEDIT_KEYS:-5}
 baseline=${BENCH_BASELINE:+$(cd "$BENCH_BASELINE" && pwd)}
 
 bin() {
@@ -46,6 +50,7 @@ dice_fairness=$(bin bench/dice/dice_fairness)
 start_phases=$(bin bench/start/start_phases)
 picture_timing=$(bin bench/art/picture_timing)
 stopwatch_accuracy=$(bin bench/stopwatch_accuracy)
+textbox_paste=$(bin bench/textbox/textbox_paste)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarn-bench.XXXXXX")
 out=${BENCH_OUT:-$work/out}
@@ -148,6 +153,12 @@ done
 
 step "dice cadence on the board window, $throws throws"
 "$dice_cadence" --throws "$throws" >"$out/cadence.txt"
+
+step "a paste of megabytes into the welcome window's box, $paste_keys keys after it (the line edit: $paste_lineedit_keys)"
+for payload in digits letters marks; do
+    "$textbox_paste" --box game --payload "$payload" --keys "$paste_keys" >>"$out/paste.txt"
+    "$textbox_paste" --box lineedit --payload "$payload" --keys "$paste_lineedit_keys" >>"$out/paste.txt"
+done
 
 step "board model (Google Benchmark)"
 "$board_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \

@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -63,7 +62,7 @@ int main(int argc, char* argv[])
 
     Wilkommen* welcome = navigator.wilkommen();
     save(welcome, QStringLiteral("wilkommen"));
-    control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
+    control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
     TestAccess::clickOk(*welcome);
     save(welcome, QStringLiteral("wilkommen-fehler"));
 
@@ -71,7 +70,7 @@ int main(int argc, char* argv[])
     save(navigator.regeln(), QStringLiteral("regeln"));
     control<QPushButton>(navigator.regeln(), RegelnNames::Command1)->click();
 
-    control<QLineEdit>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->setText(QStringLiteral("12"));
+    control<kit::TextBox>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->setText(QStringLiteral("12"));
     TestAccess::clickOk(*navigator.wilkommen());
     Spielfeld* board = navigator.spielfeld();
     save(board, QStringLiteral("spielfeld"));

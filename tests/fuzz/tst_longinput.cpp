@@ -1,6 +1,7 @@
 // Megabytes pasted into the welcome window's box: the Ok reads them without crashing, gets the
 // count right, and takes time in proportion to the length of the text.
 
+#include "kit/textbox.h"
 #include "scoreboard/scoreboard.h"
 #include "support/quietstacking.h"
 #include "support/testaccess.h"
@@ -10,7 +11,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -101,7 +101,7 @@ struct Welcome {
         // The window reacts only while it is shown.
         window.show();
     }
-    QLineEdit* entry() const { return window.findChild<QLineEdit*>(QString::fromUtf16(WilkommenNames::AnzSpieler)); }
+    kit::TextBox* entry() const { return window.findChild<kit::TextBox*>(QString::fromUtf16(WilkommenNames::AnzSpieler)); }
     QLabel* fehler() const { return window.findChild<QLabel*>(QString::fromUtf16(WilkommenNames::fehler)); }
     QPushButton* ok() const { return window.findChild<QPushButton*>(QString::fromUtf16(WilkommenNames::Ok)); }
 

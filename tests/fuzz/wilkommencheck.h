@@ -5,13 +5,13 @@
 // is untouched) or it is accepted (a count of 1 to 20 is written and the game is marked as
 // started). Shared by the window fuzzer and the corpus replay.
 
+#include "kit/textbox.h"
 #include "okcheck.h"
 #include "scoreboard/scoreboard.h"
 #include "windows/wilkommen.h"
 #include "windows/wilkommennames.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QString>
@@ -24,7 +24,7 @@ inline std::optional<QString> checkWelcomeOk(const QString& typed, const QLocale
 {
     Scoreboard scoreboard(locale);
     Wilkommen window(scoreboard);
-    auto* entry = window.findChild<QLineEdit*>(QString::fromUtf16(WilkommenNames::AnzSpieler));
+    auto* entry = window.findChild<kit::TextBox*>(QString::fromUtf16(WilkommenNames::AnzSpieler));
     auto* fehler = window.findChild<QLabel*>(QString::fromUtf16(WilkommenNames::fehler));
     auto* ok = window.findChild<QPushButton*>(QString::fromUtf16(WilkommenNames::Ok));
     if (!entry || !fehler || !ok)

@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -215,7 +214,7 @@ private:
 
     QString type(QWidget* window)
     {
-        auto* entry = window->objectName() == u"Wilkommen" ? control<QLineEdit>(window, WilkommenNames::AnzSpieler)
+        auto* entry = window->objectName() == u"Wilkommen" ? control<kit::TextBox>(window, WilkommenNames::AnzSpieler)
                                                              : nullptr;
         if (!entry)
             return pressKey(window);
@@ -334,7 +333,7 @@ public:
         if (const QWidget* window = game.navigator.visibleWindow())
             m_visible = window->objectName();
         if (const QWidget* welcome = game.navigator.wilkommen())
-            m_welcomeText = control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->text();
+            m_welcomeText = control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler)->text();
     }
 
     std::optional<QString> check(const Monkey& monkey)
@@ -394,9 +393,9 @@ public:
             if (auto broken = checkArrival(now))
                 return broken;
             if (m_visible == u"Wilkommen" && now == u"Regeln")
-                m_welcomeText = control<QLineEdit>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->text();
+                m_welcomeText = control<kit::TextBox>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->text();
             if (m_visible == u"Regeln" && now == u"Wilkommen"
-                && control<QLineEdit>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->text() != m_welcomeText)
+                && control<kit::TextBox>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->text() != m_welcomeText)
                 return QStringLiteral("the typed text changed while the rules were read");
             if (m_visible == u"Bierometer" && now == u"Spielfeld" && !navigator.spielfeld()->board().ausgefuehrtEnabled())
                 return QStringLiteral("back from the drink timer, Ausgeführt is disabled");

@@ -16,6 +16,7 @@
 // throw in four; for the drink timer's round trips the dice always fall on three sixes, which the
 // next player drinks.
 
+#include "kit/textbox.h"
 #include "windows/spielfeldnames.h"
 #include "core/randomsource.h"
 #include "core/runtimeerror.h"
@@ -31,7 +32,6 @@
 #include "gamerules.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
@@ -251,7 +251,7 @@ bool TestTransient::leave(QPointer<QWidget> window)
 
 bool TestTransient::startGame()
 {
-    auto* entry = control<QLineEdit>(m_navigator->wilkommen(), WilkommenNames::AnzSpieler);
+    auto* entry = control<kit::TextBox>(m_navigator->wilkommen(), WilkommenNames::AnzSpieler);
     KELVARN_REQUIRE(entry);
     entry->setText(QStringLiteral("6"));
     KELVARN_REQUIRE(click(m_navigator->wilkommen(), WilkommenNames::Ok));

@@ -17,7 +17,6 @@
 #include "windows/wilkommennames.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,7 +65,7 @@ struct GameFixture {
     {
         QWidget* welcome = navigator.wilkommen();
         KELVARN_REQUIRE(welcome);
-        auto* entry = control<QLineEdit>(welcome, WilkommenNames::AnzSpieler);
+        auto* entry = control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler);
         KELVARN_REQUIRE(entry);
         entry->setText(typed);
         return clickButton(welcome, WilkommenNames::Ok);

@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QImage>
-#include <QLineEdit>
 #include <QList>
 #include <QRect>
 #include <QtMath>
@@ -43,7 +42,7 @@ inline bool hidesWhatLiesBehind(const QWidget* control)
     if (const auto* label = qobject_cast<const kit::TextLabel*>(control))
         return label->autoFillBackground();
     return qobject_cast<const kit::PictureView*>(control) || qobject_cast<const QAbstractButton*>(control)
-        || qobject_cast<const QLineEdit*>(control) || qobject_cast<const kit::Panel*>(control);
+        || qobject_cast<const kit::TextBox*>(control) || qobject_cast<const kit::Panel*>(control);
 }
 
 // The controls in front of one, as built: the later siblings at its own level and at every

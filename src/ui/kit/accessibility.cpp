@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace kelvarn::kit {
 
@@ -570,21 +572,33 @@ public:
     }
     int cursorPosition() const override { return box()->cursorPosition(); }
     void setCursorPosition(int position) override { box()->setCursorPosition(clamped(position)); }
+    // Pieces of the whole text, however long: a copy of what is asked for only.
     QString text(int startOffset, int endOffset) const override
     {
         const int start = clamped(startOffset);
         return box()->text().mid(start, std::max(0, clamped(endOffset) - start));
     }
     int characterCount() const override { return int(box()->text().size()); }
+    // The toolkit finds characters and words by going over the whole text at each question; here
+    // the box's own stops answer, which look at the text around the offset only. Lines,
+    // sentences and paragraphs are the whole text, as for the toolkit.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset) const override
+    {
+        return piece(offset, boundary, 0, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset) const override
+    {
+        return piece(offset, boundary, -1, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset) const override
+    {
+        return piece(offset, boundary, 1, startOffset, endOffset);
+    }
     QRect characterRect(int offset) const override
     {
-        const QString shown = box()->displayText();
-        if (offset < 0 || offset >= shown.size())
+        const QRect local = box()->characterRect(offset);
+        if (local.isNull())
             return {};
-        const QFontMetrics metrics = box()->fontMetrics();
-        const QRect inside = box()->contentsRect().marginsRemoved(box()->textMargins());
-        const int left = inside.left() + metrics.horizontalAdvance(shown.left(offset));
-        const QRect local(left, inside.top(), metrics.horizontalAdvance(shown.at(offset)), inside.height());
         return QRect(box()->mapToGlobal(local.topLeft()), local.size());
     }
     int offsetAtPoint(const QPoint& point) const override { return box()->cursorPositionAt(box()->mapFromGlobal(point)); }
@@ -604,14 +618,52 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
         const int start = clamped(startOffset);
-        QString changed = box()->text();
-        changed.replace(start, std::max(0, clamped(endOffset) - start), text);
-        box()->setText(changed);
+        box()->setSelection(start, std::max(0, clamped(endOffset) - start));
+        box()->insert(text);
     }
 
 private:
     TextBox* box() const { return static_cast<TextBox*>(widget()); }
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+    // The character or word at the offset (`step` 0), the one before it (-1) or after it (1).
+    QString piece(int offset, QAccessible::TextBoundaryType boundary, int step, int* startOffset, int* endOffset) const
+    {
+        *startOffset = *endOffset = -1;
+        const int count = characterCount();
+        if (offset == -2)
+            offset = box()->cursorPosition();
+        if (offset < 0 || offset > count)
+            return QString();
+        if (boundary != QAccessible::CharBoundary && boundary != QAccessible::WordBoundary) {
+            if (step != 0)
+                return QString();
+            *startOffset = 0;
+            *endOffset = count;
+            return box()->text();
+        }
+        const auto span = [&](int at) -> std::pair<int, int> {
+            if (boundary == QAccessible::CharBoundary)
+                return { at, int(box()->line().nextCursorPosition(at)) };
+            const auto [start, end] = box()->line().wordAt(at);
+            return { int(start), int(end) };
+        };
+        auto [start, end] = span(offset);
+        if (step < 0) {
+            if (start == 0)
+                return QString();
+            const int before = boundary == QAccessible::CharBoundary ? int(box()->line().previousCursorPosition(start))
+                                                                       : int(box()->line().previousWordPosition(start));
+            std::tie(start, end) = span(before);
+        } else if (step > 0) {
+            if (end >= count)
+                return QString();
+            std::tie(start, end) = span(end);
+        }
+        *startOffset = start;
+        *endOffset = end;
+        return text(start, end);
+    }
 };
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)

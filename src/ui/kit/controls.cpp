@@ -443,35 +443,4 @@ Panel::Panel(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-TextBox::TextBox(const QString& text, QWidget* parent)
-    : QLineEdit(text, parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-    // Typed text has no length limit: whatever is pasted is read, and rejected if it is no count.
-    setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textEdited, this, &TextBox::takeFallbacksFor);
-}
-
-void TextBox::setFace(const QFont& font)
-{
-    m_withFallbacks = font;
-    QFont face = font;
-    face.setFamilies({ font.families().value(0, font.family()) });
-    face.setStyleStrategy(QFont::NoFontMerging);
-    setFont(face);
-}
-
-void TextBox::takeFallbacksFor(const QString& text)
-{
-    if (!(font().styleStrategy() & QFont::NoFontMerging))
-        return;
-    const QFontMetrics face(font());
-    for (const char32_t character : text.toUcs4()) {
-        if (!face.inFontUcs4(character)) {
-            setFont(m_withFallbacks);
-            return;
-        }
-    }
-}
-
 } // namespace kelvarn::kit

@@ -5,10 +5,10 @@
 
 #include "art/pictures.h"
 #include "kit/palette.h"
+#include "kit/textbox.h"
 
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -222,24 +222,6 @@ private:
     QPointer<QWidget> m_readAfter;
 };
 
-// The one-line text box.
-class TextBox final : public QLineEdit {
-    Q_OBJECT
-public:
-    TextBox(const QString& text, QWidget* parent);
-
-    // Draws the box's text in the font's first face alone, which holds every character the game
-    // writes there. Only once the player types one it lacks does the box take on the whole font,
-    // whose other faces and the system's fallbacks stand in for it: asking for those fallbacks
-    // sorts every installed face, which the window's first frame does not wait for.
-    void setFace(const QFont& font);
-    // The font with its fallbacks, which the box takes on at the first character its face lacks.
-    QFont fontWithFallbacks() const { return m_withFallbacks; }
-
-private:
-    void takeFallbacksFor(const QString& text);
-
-    QFont m_withFallbacks;
-};
+// The one-line text box is kit/textbox.h.
 
 } // namespace kelvarn::kit

@@ -83,7 +83,7 @@ void TestFaces::windowTexts_data()
         for (const auto* label : window->findChildren<kit::TextLabel*>())
             QTest::addRow("%s %s", qPrintable(window->objectName()), qPrintable(label->objectName()))
                 << label->font() << label->text() + numbers;
-        for (const auto* entry : window->findChildren<QLineEdit*>())
+        for (const auto* entry : window->findChildren<kit::TextBox*>())
             QTest::addRow("%s %s", qPrintable(window->objectName()), qPrintable(entry->objectName()))
                 << entry->font() << entry->text() + numbers;
     }

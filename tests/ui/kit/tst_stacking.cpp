@@ -3,13 +3,13 @@
 // covers no word, a rule's icon lies over the empty end of its label's box.
 
 #include "art/fonts.h"
+#include "kit/textbox.h"
 #include "support/allwindows.h"
 #include "support/gamefixture.h"
 #include "support/lettering.h"
 #include "support/testaccess.h"
 #include "windows/wilkommennames.h"
 
-#include <QLineEdit>
 #include <QTest>
 
 using namespace kelvarn;
@@ -41,7 +41,7 @@ void TestStacking::initTestCase()
     m_all = std::make_unique<AllWindows>(*m_game);
     Wilkommen* welcome = m_all->get<Wilkommen>();
     welcome->show();
-    GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
+    GameFixture::control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler)->setText(QStringLiteral("abc"));
     TestAccess::clickOk(*welcome);
     QVERIFY(GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
     m_welcome = welcome;

@@ -633,7 +633,7 @@ void TestAccessibility::entryIsLabelled()
     QVERIFY(entry->state().editable);
     QVERIFY(entry->editableTextInterface());
     entry->editableTextInterface()->replaceText(0, 1, QStringLiteral("12"));
-    QCOMPARE(GameFixture::control<QLineEdit>(stage.window, WilkommenNames::AnzSpieler)->text(), QStringLiteral("12"));
+    QCOMPARE(GameFixture::control<kit::TextBox>(stage.window, WilkommenNames::AnzSpieler)->text(), QStringLiteral("12"));
     QCOMPARE(text->characterCount(), 2);
     QCOMPARE(text->text(1, 99), QStringLiteral("2"));
     QVERIFY(text->characterRect(1).width() > 0);
@@ -1031,7 +1031,7 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
     GameFixture game;
     QWidget* window = game.navigator.wilkommen();
     if (situation == u"welcome") {
-        GameFixture::control<QLineEdit>(window, WilkommenNames::AnzSpieler)->setText(QStringLiteral("4"));
+        GameFixture::control<kit::TextBox>(window, WilkommenNames::AnzSpieler)->setText(QStringLiteral("4"));
     } else {
         QVERIFY(game.enterPlayers(QStringLiteral("4")));
         window = game.board();

@@ -128,7 +128,7 @@ void TestNavigation::boardBuiltAheadStartsItsGameAtTheOk()
     GameFixture ahead;
     ahead.navigator.prepareAhead();
     // Built at the player's first key in the welcome window.
-    auto* entry = GameFixture::control<QLineEdit>(ahead.navigator.wilkommen(), WilkommenNames::AnzSpieler);
+    auto* entry = GameFixture::control<kit::TextBox>(ahead.navigator.wilkommen(), WilkommenNames::AnzSpieler);
     QTRY_VERIFY(entry->hasFocus());
     const QString typed = entry->text() + u'7';
     QTest::keyClick(entry, Qt::Key_7);
@@ -175,7 +175,7 @@ void TestNavigation::noBoardAheadWhileAScreenReaderListens()
     KELVARN_NEED_SCREEN_READER_BRIDGE();
     GameFixture game;
     game.navigator.prepareAhead();
-    auto* entry = GameFixture::control<QLineEdit>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
+    auto* entry = GameFixture::control<kit::TextBox>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
     QTRY_VERIFY(entry->hasFocus());
     QTest::keyClick(entry, Qt::Key_7);
     // What would build it ahead has had its passes: the faces loaded, the key handled.
@@ -458,7 +458,7 @@ void TestNavigation::stormOnEveryMove()
         return false;
     };
     if (situation == u"welcome") {
-        auto* entry = GameFixture::control<QLineEdit>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
+        auto* entry = GameFixture::control<kit::TextBox>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
         QVERIFY(entry);
         entry->setText(QStringLiteral("4"));
     } else if (situation == u"rules before the game") {

@@ -1,11 +1,11 @@
 // The start puts the welcome window on the screen before its controls exist, and builds them
 // before the window's first paint. Built that way the window must be exactly the one built at once.
 
+#include "kit/textbox.h"
 #include "scoreboard/scoreboard.h"
 #include "windows/wilkommen.h"
 
 #include <QImage>
-#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
@@ -44,9 +44,9 @@ void TestStart::controlsOnceShownAreTheForm()
         QVERIFY2(built[i]->isEnabled() == expected[i]->isEnabled(), qPrintable(name));
     }
     // The entry takes the focus as it does on a window shown with its controls.
-    QTRY_VERIFY(welcome.findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->hasFocus()
+    QTRY_VERIFY(welcome.findChild<kit::TextBox*>(QStringLiteral("AnzSpieler"))->hasFocus()
         || QApplication::focusWidget() == nullptr);
-    QCOMPARE(welcome.focusProxy(), welcome.findChild<QLineEdit*>(QStringLiteral("AnzSpieler")));
+    QCOMPARE(welcome.focusProxy(), welcome.findChild<kit::TextBox*>(QStringLiteral("AnzSpieler")));
 }
 
 void TestStart::controlsAreBuiltOnce()
@@ -73,7 +73,7 @@ void TestStart::looksAsIfBuiltAtOnce()
     QImage expected = reference.grab().toImage();
     QImage painted = welcome.grab().toImage();
     QCOMPARE(painted.size(), expected.size());
-    const QRect entry = reference.findChild<QLineEdit*>(QStringLiteral("AnzSpieler"))->geometry();
+    const QRect entry = reference.findChild<kit::TextBox*>(QStringLiteral("AnzSpieler"))->geometry();
     for (QImage* image : { &expected, &painted })
         QPainter(image).fillRect(entry, Qt::magenta);
     QVERIFY(painted == expected);

@@ -1,3 +1,4 @@
+#include "kit/textbox.h"
 #include "support/gamefixture.h"
 #include "windows/regelnnames.h"
 #include "windows/wilkommennames.h"
@@ -68,7 +69,7 @@ void TestWilkommen::entries()
         QCOMPARE(game.navigator.wilkommen(), welcome);
         QVERIFY(welcome->isVisible());
         QVERIFY(GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
-        QCOMPARE(GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->text(), typed);
+        QCOMPARE(GameFixture::control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler)->text(), typed);
         QCOMPARE(game.scoreboard.text(Field::AnzSpieler), QStringLiteral("0"));
         QCOMPARE(game.scoreboard.text(Field::onLine), QStringLiteral("0"));
         QVERIFY(!game.board());
@@ -103,7 +104,7 @@ void TestWilkommen::layoutAndFocus()
     QVERIFY(!game.navigator.eigenschaften()->isVisible());
     QVERIFY(!game.board());
 
-    auto* entry = GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler);
+    auto* entry = GameFixture::control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler);
     QCOMPARE(entry->text(), QStringLiteral("0"));
     QCOMPARE(entry->geometry(), QRect(232, 184, 25, 25));
     QVERIFY(!GameFixture::control(welcome, WilkommenNames::fehler)->isVisible());
@@ -139,7 +140,7 @@ void TestWilkommen::errorLabelStaysAndValidEntryFollows()
     QVERIFY(GameFixture::clickButton(game.navigator.regeln(), RegelnNames::Command1));
     QVERIFY(welcome->isVisible());
     QVERIFY(fehler->isVisible());
-    QCOMPARE(GameFixture::control<QLineEdit>(welcome, WilkommenNames::AnzSpieler)->text(), QStringLiteral("abc"));
+    QCOMPARE(GameFixture::control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler)->text(), QStringLiteral("abc"));
     QTRY_VERIFY(!game.navigator.regeln());
 
     QVERIFY(game.enterPlayers(QStringLiteral("21")));
