@@ -19,6 +19,9 @@ import sys
 sys.dont_write_bytecode = True
 import xsession  # noqa: E402
 from xsession import Display, Failure, Game, log, wait_until  # noqa: E402
+from places import (WINDOWS, ENTRY, WELCOME_OK, FEHLER, CMDWURF, DICE, AUSGEFUEHRT, MESSEN, STANDINGS_LABEL,
+                    RULES_LABEL, END_LABEL, TIMER_START, TIMER_STOPP, TIMER_OK, STATISTICS_OK,
+                    RULES_OK, ENABLED_DARK_PIXELS)  # noqa: E402
 
 # The whole run stays well inside the CTest timeout even on a slow, loaded machine.
 RUN_BUDGET_S = 130.0
@@ -36,33 +39,6 @@ TOOLS = {
     'strace': 'strace',
 }
 
-# Sizes of the windows, and the controls the player uses, from each window's top-left corner.
-WINDOWS = {
-    'Wilkommen': (323, 283),
-    'Spielfeld': (385, 532),
-    'Eigenschaften': (407, 377),
-    'Bierometer': (463, 360),
-    'Regeln': (429, 658),
-}
-ENTRY = (232, 184, 25, 25)
-WELCOME_OK = (104, 232, 129, 41)
-# The error label's box, left of the die picture that reaches into it from x = 264.
-FEHLER = (184, 216, 80, 17)
-CMDWURF = (16, 16, 353, 81)
-DICE = [(32, 120, 99, 96), (144, 120, 99, 96), (256, 120, 99, 96)]
-AUSGEFUEHRT = (16, 368, 353, 65)
-MESSEN = (16, 448, 353, 65)
-STANDINGS_LABEL = (368, 517, 17, 15)  # ">>": the part inside the window
-RULES_LABEL = (0, 0, 17, 17)  # " ?"
-END_LABEL = (368, 0, 17, 17)  # " x": the part inside the window
-TIMER_START = (56, 160, 169, 49)
-TIMER_STOPP = (232, 160, 169, 49)
-TIMER_OK = (160, 216, 129, 41)
-STATISTICS_OK = (144, 304, 121, 41)
-RULES_OK = (160, 608, 121, 41)
-
-# An enabled picture button shows black lettering; a disabled one greys it.
-ENABLED_DARK_PIXELS = 300
 
 
 class PlayedGame(Game):

@@ -24,35 +24,13 @@ import sys
 sys.dont_write_bytecode = True
 import xsession  # noqa: E402
 from xsession import Display, Failure, Game, log, wait_until  # noqa: E402
+from places import (WINDOWS, ENTRY, WELCOME_OK, CMDWURF, AUSGEFUEHRT, MESSEN, STANDINGS_LABEL, RULES_LABEL,
+                    END_LABEL, TIMER_START, TIMER_STOPP, TIMER_OK, STATISTICS_OK, RULES_OK,
+                    ENABLED_DARK_PIXELS)  # noqa: E402
 
 TOOLS = {'Xvfb': 'xvfb', 'openbox': 'openbox', 'xdotool': 'xdotool', 'xwininfo': 'x11-utils', 'xwd': 'x11-apps'}
 
-# The windows' own sizes, and the controls clicked or looked at, at the windows' own size.
-WINDOWS = {
-    'Wilkommen': (323, 283),
-    'Spielfeld': (385, 532),
-    'Bierometer': (463, 360),
-    'Eigenschaften': (407, 377),
-    'Strafe': (371, 501),
-    'Regeln': (429, 658),
-}
 MARGIN = 8
-ENTRY = (232, 184, 25, 25)
-WELCOME_OK = (104, 232, 129, 41)
-WELCOME_RULES = (0, 0, 17, 17)
-CMDWURF = (16, 16, 353, 81)
-AUSGEFUEHRT = (16, 368, 353, 65)
-MESSEN = (16, 448, 353, 65)
-STANDINGS_LABEL = (368, 517, 17, 15)  # ">>"
-RULES_LABEL = (0, 0, 17, 17)  # " ?"
-END_LABEL = (368, 0, 17, 17)  # " x": the part inside the window
-TIMER_START = (56, 160, 169, 49)
-TIMER_STOPP = (232, 160, 169, 49)
-TIMER_OK = (160, 216, 129, 41)
-STATISTICS_OK = (144, 304, 121, 41)
-RULES_OK = (160, 608, 121, 41)
-# An enabled picture button's black lettering at the window's own size; a disabled one has none.
-ENABLED_DARK_PIXELS = 300
 
 
 def edge(value, scale):
@@ -151,7 +129,7 @@ def tour(small, label):
     d, game = small.display, small.game
     welcome = small.wait_window('Wilkommen')
     small.wait_enabled('Wilkommen', welcome, WELCOME_OK)
-    small.click('Wilkommen', welcome, WELCOME_RULES)
+    small.click('Wilkommen', welcome, RULES_LABEL)
     rules = small.wait_window('Regeln')
     small.wait_enabled('Regeln', rules, RULES_OK)
     small.click('Regeln', rules, RULES_OK)

@@ -29,6 +29,7 @@ import time
 sys.dont_write_bytecode = True
 import xsession  # noqa: E402
 from xsession import Display, Failure, Game, log, wait_until  # noqa: E402
+from places import WINDOWS, ENTRY, WELCOME_OK, CMDWURF, STANDINGS_LABEL, STATISTICS_OK, ENABLED_DARK_PIXELS  # noqa: E402
 
 TOOLS = {
     'xdotool': 'xdotool',
@@ -39,19 +40,14 @@ TOOLS = {
     'wmctrl': 'wmctrl',
 }
 
-WELCOME = ('Wilkommen', (323, 283))
-BOARD = ('Spielfeld', (385, 532))
-WELCOME_OK = (104, 232, 129, 41)
-WELCOME_ENTRY = (232, 184, 25, 25)
+WELCOME = ('Wilkommen', WINDOWS['Wilkommen'])
+BOARD = ('Spielfeld', WINDOWS['Spielfeld'])
+STATISTICS = ('Eigenschaften', WINDOWS['Eigenschaften'])
+WELCOME_ENTRY = ENTRY
 # Where an Alt+drag takes hold of each window: a bare stretch of grey, no control under it.
 GRIP = {'Wilkommen': (270, 150), 'Spielfeld': (200, 350)}
-CMDWURF = (16, 16, 353, 81)
-STATISTICS = ('Eigenschaften', (407, 377))
-STANDINGS_LABEL = (368, 517, 17, 15)  # ">>": the part inside the board
-STATISTICS_OK = (144, 304, 121, 41)
 # The enabled button the player uses next on each window: its lettering is black.
 CONTROL = {'Wilkommen': WELCOME_OK, 'Spielfeld': CMDWURF}
-ENABLED_DARK_PIXELS = 300
 
 # The motif hints the game asks for: functions and decorations given (0x3); of the functions
 # only close (0x20); no decorations.

@@ -210,10 +210,42 @@ private:
     Clickable& m_clickable;
 };
 
+// A text a screen reader reads and cannot change: what `shown()` gives, one run, no caret and no
+// selection. What lays the text out (where a character stands) is the control's own.
+class ReadOnlyText : public QAccessibleTextInterface {
+public:
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const int start = clamped(startOffset);
+        return shown().mid(start, std::max(0, clamped(endOffset) - start));
+    }
+    int characterCount() const override { return int(shown().size()); }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        if (offset < 0 || offset > characterCount())
+            *startOffset = *endOffset = -1;
+        return QString();
+    }
+
+protected:
+    virtual QString shown() const = 0;
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
 // A picture as assistive technology reads it. Lettering read as text or as a heading offers its
 // words through the text interface, read-only, as a label does: a screen reader that reads a
 // window's objects one after the other (a say-all) reads their text, not their names.
-class PictureAccessible final : public ClickableAccessible, public QAccessibleTextInterface {
+class PictureAccessible final : public ClickableAccessible, public ReadOnlyText {
 public:
     explicit PictureAccessible(PictureView* view)
         : ClickableAccessible(view, *view, QAccessible::Graphic)
@@ -251,20 +283,6 @@ public:
         return related;
     }
 
-    // QAccessibleTextInterface: the words, no caret, no selection, one run.
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
-    QString text(int startOffset, int endOffset) const override
-    {
-        const int start = clamped(startOffset);
-        return shown().mid(start, std::max(0, clamped(endOffset) - start));
-    }
-    int characterCount() const override { return int(shown().size()); }
     // The words are drawn, not laid out: each character stands for the whole picture.
     QRect characterRect(int offset) const override
     {
@@ -275,15 +293,6 @@ public:
     int offsetAtPoint(const QPoint& point) const override
     {
         return characterCount() > 0 && view()->rect().contains(view()->mapFromGlobal(point)) ? 0 : -1;
-    }
-    void scrollToSubstring(int, int) override { }
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        if (offset < 0 || offset > characterCount())
-            *startOffset = *endOffset = -1;
-        return QString();
     }
 
 private:
@@ -307,8 +316,7 @@ private:
         return !isClickable() && !view()->isDecoration()
             && (view()->readAs() == PictureView::ReadAs::Text || view()->readAs() == PictureView::ReadAs::Heading);
     }
-    QString shown() const { return view()->isVisible() ? view()->accessibleName() : QString(); }
-    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+    QString shown() const override { return view()->isVisible() ? view()->accessibleName() : QString(); }
 };
 
 // A label as assistive technology reads it: its name, and, where it is read as text, its text
@@ -317,7 +325,7 @@ private:
 // (a hidden label would otherwise be read with the rest), else its whole text, read-only, one run
 // in the label's font. A label that acts as a button is read by its name, as a button is: the
 // corner's "?" would say nothing of what it does.
-class LabelAccessible final : public ClickableAccessible, public QAccessibleTextInterface {
+class LabelAccessible final : public ClickableAccessible, public ReadOnlyText {
 public:
     explicit LabelAccessible(TextLabel* label)
         : ClickableAccessible(label, *label, QAccessible::StaticText)
@@ -362,20 +370,6 @@ public:
         return related;
     }
 
-    // QAccessibleTextInterface: no caret and no selection, the text cannot be changed.
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
-    QString text(int startOffset, int endOffset) const override
-    {
-        const int start = clamped(startOffset);
-        return shown().mid(start, std::max(0, clamped(endOffset) - start));
-    }
-    int characterCount() const override { return int(shown().size()); }
     // The lead is heard, not shown: its characters stand where the shown text begins.
     QRect characterRect(int offset) const override
     {
@@ -406,15 +400,6 @@ public:
         }
         return -1;
     }
-    void scrollToSubstring(int, int) override { }
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        if (offset < 0 || offset > characterCount())
-            *startOffset = *endOffset = -1;
-        return QString();
-    }
 
 private:
     QAccessible::Role ownRole() const override
@@ -424,9 +409,8 @@ private:
 
     TextLabel* label() const { return static_cast<TextLabel*>(widget()); }
     // What is read: the lead, then the text shown.
-    QString shown() const { return label()->isVisible() ? label()->lead() + label()->text() : QString(); }
+    QString shown() const override { return label()->isVisible() ? label()->lead() + label()->text() : QString(); }
     int leadLength() const { return label()->isVisible() ? int(label()->lead().size()) : 0; }
-    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 
     // The shown text in lines as the label wraps it, at word boundaries inside its box.
     std::unique_ptr<QTextLayout> laidOut() const

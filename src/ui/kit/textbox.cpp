@@ -850,17 +850,11 @@ void TextBox::handleKey(QKeyEvent* event)
     } else if (is(QKeySequence::Delete)) {
         if (!m_readOnly)
             change([this] { m_line.deleteForward(); });
-    } else if (is(QKeySequence::DeleteEndOfWord)) {
+    } else if (is(QKeySequence::DeleteEndOfWord) || is(QKeySequence::DeleteStartOfWord)) {
+        // The selection, or the word from the cursor on (or back to its start).
         if (!m_readOnly) {
             if (!hasSelectedText())
-                wordForward(true);
-            if (hasSelectedText())
-                eraseSelection();
-        }
-    } else if (is(QKeySequence::DeleteStartOfWord)) {
-        if (!m_readOnly) {
-            if (!hasSelectedText())
-                wordBackward(true);
+                is(QKeySequence::DeleteEndOfWord) ? wordForward(true) : wordBackward(true);
             if (hasSelectedText())
                 eraseSelection();
         }
