@@ -7,7 +7,9 @@ lies whole on the screen, at the size it is drawn at there, centred; the rules' 
 drawn smaller. The board, moved away by hand, is put back where it belongs. On a screen the
 windows fit (a 2x one of 2048 x 1536) they keep their own sizes.
 
-    small_screens.py GAME OUTPUT_DIR WIDTHxHEIGHT[@2x]
+    small_screens.py GAME OUTPUT_DIR WIDTHxHEIGHT[@2x] [WINDOW_MANAGER]
+
+The window manager is openbox unless named (one of xsession's, none of which keeps a panel).
 
 A window too large for the screen is drawn at the largest scale in 32nds at which it fits with
 8 pixels of Qt's to each edge; the script works each window's scale out for itself.
@@ -213,7 +215,10 @@ def tour(small, label):
 
 
 def main():
-    found = re.fullmatch(r'(\d+)x(\d+)(@2x)?', sys.argv[3]) if len(sys.argv) == 4 else None
+    found = re.fullmatch(r'(\d+)x(\d+)(@2x)?', sys.argv[3]) if len(sys.argv) in (4, 5) else None
+    manager = sys.argv[4] if len(sys.argv) == 5 else 'openbox'
+    if manager not in xsession.WINDOW_MANAGERS:
+        found = None
     if not found:
         print(__doc__, file=sys.stderr)
         return 2
@@ -227,12 +232,12 @@ def main():
     xsession.BUDGET['seconds'] = 170.0
     xsession.clean_output(outdir)
     xsession.on_signals_fail()
-    label = sys.argv[3]
+    label = sys.argv[3] + ('' if manager == 'openbox' else f'-{manager}')
 
     def check(processes, workdir):
         display = Display(processes, workdir, outdir, width, height)
         display.start_server()
-        display.start_window_manager('openbox')
+        display.start_window_manager(manager)
         extra = {'QT_SCALE_FACTOR': '2'} if ratio == 2 else {}
         game = Game(display, binary, 'de_DE.UTF-8', label, extra_env=extra)
         small = Small(display, game, ratio)

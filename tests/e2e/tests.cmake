@@ -8,7 +8,7 @@
 # Screenshots and logs land in the build tree's tests/e2e.
 find_package(Python3 3.11 COMPONENTS Interpreter)
 
-# name              script              arguments after the game and the output directory
+# name              script              arguments after the game and the output directory, blank-separated
 set(KELVARN_E2E_TESTS
   "play|play.py|"
   "wm/openbox|window_managers.py|openbox"
@@ -24,6 +24,8 @@ set(KELVARN_E2E_TESTS
   "wayland/kwin|window_managers.py|kwin-wayland"
   "small/1024x600|small_screens.py|1024x600"
   "small/800x480|small_screens.py|800x480"
+  "small/800x480-mutter|small_screens.py|800x480 mutter"
+  "small/800x480-kwin_x11|small_screens.py|800x480 kwin_x11"
   "small/2048x1200-2x|small_screens.py|2048x1200@2x"
   "small/2048x1536-2x|small_screens.py|2048x1536@2x")
 
@@ -32,11 +34,12 @@ foreach(entry ${KELVARN_E2E_TESTS})
   list(GET fields 0 name)
   list(GET fields 1 script)
   list(GET fields 2 argument)
+  separate_arguments(arguments UNIX_COMMAND "${argument}")
   string(REPLACE "/" "-" outdir "${name}")
   if(Python3_Interpreter_FOUND)
     add_test(NAME e2e/${name}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${script} $<TARGET_FILE:kelvarn>
-              ${CMAKE_CURRENT_BINARY_DIR}/e2e/${outdir} ${argument})
+              ${CMAKE_CURRENT_BINARY_DIR}/e2e/${outdir} ${arguments})
   else()
     add_test(NAME e2e/${name}
       COMMAND sh -c "echo 'e2e/${name} needs python3 (3.11 or later, standard library only)' >&2; exit 1")
