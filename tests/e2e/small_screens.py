@@ -9,7 +9,8 @@ windows fit (a 2x one of 2048 x 1536) they keep their own sizes.
 
     small_screens.py GAME OUTPUT_DIR WIDTHxHEIGHT[@2x] [WINDOW_MANAGER]
 
-The window manager is openbox unless named (one of xsession's, none of which keeps a panel).
+The window manager is openbox unless named: one of xsession's, or mutter-wayland or kwin-wayland
+for a headless Wayland desktop, the game on its Xwayland (none of them keeps a panel).
 
 A window too large for the screen is drawn at the largest scale in 32nds at which it fits with
 8 pixels of Qt's to each edge; the script works each window's scale out for itself.
@@ -217,7 +218,8 @@ def tour(small, label):
 def main():
     found = re.fullmatch(r'(\d+)x(\d+)(@2x)?', sys.argv[3]) if len(sys.argv) in (4, 5) else None
     manager = sys.argv[4] if len(sys.argv) == 5 else 'openbox'
-    if manager not in xsession.WINDOW_MANAGERS:
+    wayland = manager in ('mutter-wayland', 'kwin-wayland')
+    if manager not in xsession.WINDOW_MANAGERS and not wayland:
         found = None
     if not found:
         print(__doc__, file=sys.stderr)
@@ -236,8 +238,12 @@ def main():
 
     def check(processes, workdir):
         display = Display(processes, workdir, outdir, width, height)
-        display.start_server()
-        display.start_window_manager(manager)
+        if wayland:
+            # A Wayland desktop of that size, the game on its Xwayland.
+            display.start_wayland(manager[:-len('-wayland')])
+        else:
+            display.start_server()
+            display.start_window_manager(manager)
         extra = {'QT_SCALE_FACTOR': '2'} if ratio == 2 else {}
         game = Game(display, binary, 'de_DE.UTF-8', label, extra_env=extra)
         small = Small(display, game, ratio)

@@ -26,6 +26,7 @@ set(KELVARN_E2E_TESTS
   "small/800x480|small_screens.py|800x480"
   "small/800x480-mutter|small_screens.py|800x480 mutter"
   "small/800x480-kwin_x11|small_screens.py|800x480 kwin_x11"
+  "small/800x480-mutter-wayland|small_screens.py|800x480 mutter-wayland"
   "small/2048x1200-2x|small_screens.py|2048x1200@2x"
   "small/2048x1536-2x|small_screens.py|2048x1536@2x")
 
