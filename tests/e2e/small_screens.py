@@ -168,20 +168,18 @@ def tour(small, label):
         raise Failure(f'{failure}; it is at {[w.rect for w in d.game_windows()]}') from None
     log(f'the board, moved to 3,5, is back at {board.rect} for good')
 
-    small.click('Spielfeld', board, RULES_LABEL)
-    rules = small.wait_window('Regeln')
-    small.wait_enabled('Regeln', rules, RULES_OK)
-    small.save(f'regeln-{label}', rules)
-    small.click('Regeln', rules, RULES_OK)
-    board = small.wait_window('Spielfeld')
-    log('the rules from the board: whole on the screen, and their Ok took a click')
+    def from_board(board, opener, name, ok, picture):
+        """A window opened from the board by a click, pictured, and left by a click on its Ok."""
+        small.click('Spielfeld', board, opener)
+        window = small.wait_window(name)
+        small.wait_enabled(name, window, ok)
+        small.save(f'{picture}-{label}', window)
+        small.click(name, window, ok)
+        return small.wait_window('Spielfeld')
 
-    small.click('Spielfeld', board, STANDINGS_LABEL)
-    statistics = small.wait_window('Eigenschaften')
-    small.wait_enabled('Eigenschaften', statistics, STATISTICS_OK)
-    small.save(f'eigenschaften-{label}', statistics)
-    small.click('Eigenschaften', statistics, STATISTICS_OK)
-    board = small.wait_window('Spielfeld')
+    board = from_board(board, RULES_LABEL, 'Regeln', RULES_OK, 'regeln')
+    log('the rules from the board: whole on the screen, and their Ok took a click')
+    board = from_board(board, STANDINGS_LABEL, 'Eigenschaften', STATISTICS_OK, 'eigenschaften')
     log('">>" and the statistics\' Ok took their clicks')
 
     # Turns until a drink is due, clicked at the buttons' places drawn smaller.

@@ -796,6 +796,10 @@ void TextBox::handleKey(QKeyEvent* event)
     const auto wordBackward = [this](bool select) { moveCursor(m_line.previousWordPosition(m_line.cursor()), select); };
     const auto eraseSelection = [this] { change([this] { m_line.removeSelection(EditableLine::Kind::Whole); }); };
     const bool leftToRight = textDirection() == Qt::LeftToRight;
+    // Where the arrow to the next (or the previous) character takes the cursor, as the text runs.
+    const auto charStep = [this, leftToRight](bool next) {
+        return next == leftToRight ? m_line.nextCursorPosition(m_line.cursor()) : m_line.previousCursorPosition(m_line.cursor());
+    };
     bool unknown = false;
 
     if (is(QKeySequence::Undo)) {
@@ -829,16 +833,16 @@ void TextBox::handleKey(QKeyEvent* event)
         if (hasSelectedText() && arrowsStopAtSelectionEdge())
             moveCursor(m_line.selectionEnd(), false);
         else
-            moveCursor(leftToRight ? m_line.nextCursorPosition(m_line.cursor()) : m_line.previousCursorPosition(m_line.cursor()), false);
+            moveCursor(charStep(true), false);
     } else if (is(QKeySequence::SelectNextChar)) {
-        moveCursor(leftToRight ? m_line.nextCursorPosition(m_line.cursor()) : m_line.previousCursorPosition(m_line.cursor()), true);
+        moveCursor(charStep(true), true);
     } else if (is(QKeySequence::MoveToPreviousChar)) {
         if (hasSelectedText() && arrowsStopAtSelectionEdge())
             moveCursor(m_line.selectionStart(), false);
         else
-            moveCursor(leftToRight ? m_line.previousCursorPosition(m_line.cursor()) : m_line.nextCursorPosition(m_line.cursor()), false);
+            moveCursor(charStep(false), false);
     } else if (is(QKeySequence::SelectPreviousChar)) {
-        moveCursor(leftToRight ? m_line.previousCursorPosition(m_line.cursor()) : m_line.nextCursorPosition(m_line.cursor()), true);
+        moveCursor(charStep(false), true);
     } else if (is(QKeySequence::MoveToNextWord)) {
         leftToRight ? wordForward(false) : wordBackward(false);
     } else if (is(QKeySequence::MoveToPreviousWord)) {
