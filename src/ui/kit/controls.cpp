@@ -1,6 +1,5 @@
 #include "kit/controls.h"
 
-#include "art/perapplication.h"
 #include "kit/readercache.h"
 
 #include <QAccessible>
@@ -12,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+// By its lower-case name: Qt 6.4 installs no <QApplicationStatic>.
+#include <QtCore/qapplicationstatic.h>
 
 #include <algorithm>
 #include <array>
@@ -25,8 +26,10 @@ namespace kelvarn::kit {
 
 namespace {
 
-// What the controls keep between two paints; it goes with the application that painted it (see
-// art/perapplication.h).
+// What the controls keep between two paints; it goes with the application that painted it. Only
+// a control's paint asks for it, so always while an application runs; the toolkit frees it when
+// the application object goes (its pixmaps may still be destroyed then), and a later
+// application paints anew.
 struct PaintCache {
     // The greyed look of a disabled button's picture, one per picture, at the ratio it was
     // made for: when the pictures are repainted at another ratio, so is the greyed look. The
@@ -37,9 +40,11 @@ struct PaintCache {
     std::vector<QPalette> palettes;
 };
 
+Q_APPLICATION_STATIC(PaintCache, paintCacheOfApplication)
+
 PaintCache& paintCache()
 {
-    return art::perApplication<PaintCache>();
+    return *paintCacheOfApplication;
 }
 
 const QPixmap& greyed(art::Picture picture, qreal scale, const QStyle* style)

@@ -1,7 +1,6 @@
 #include "windows/navigator.h"
 
 #include "kit/inputgate.h"
-#include "kit/warmup.h"
 #include "windows/spielfeld.h"
 #include "windows/bierometer.h"
 #include "windows/eigenschaften.h"
@@ -71,29 +70,6 @@ void Navigator::start()
     // Loading the welcome window loads the statistics window, hidden, with the record's first texts.
     owned<Eigenschaften>() = load<Eigenschaften>(m_scoreboard);
     adopt(&Eigenschaften::okClicked);
-}
-
-void Navigator::prepareAhead()
-{
-    Wilkommen* welcome = wilkommen();
-    if (!isShown(welcome))
-        return;
-    // A valid Ok comes only after the count is typed: the board is built at the first key or
-    // click, not at rest, so that a welcome window left waiting holds no board in memory; and
-    // not before the faces are loaded, which come first.
-    kit::afterFirstInput(welcome, [this] {
-        m_countTyped = true;
-        if (m_facesLoaded)
-            buildBoardAhead();
-    });
-    kit::afterCompleteFrame(welcome, [this] {
-        kit::loadFontsStepwise(this, [this] {
-            kit::returnStartMemory();
-            m_facesLoaded = true;
-            if (m_countTyped)
-                buildBoardAhead();
-        });
-    });
 }
 
 void Navigator::buildBoardAhead()

@@ -76,15 +76,13 @@ public:
     // Loads the welcome window (and with it the statistics window, hidden) and shows it.
     void start();
 
-    // Once the welcome window's first complete frame is out, on the event loop's idle moments:
-    // loads the faces of the windows still to come; then, at the player's first key or click
-    // there, builds the board, hidden, so that the Ok only starts its game and shows it (not
-    // while a screen reader listens). The game itself starts at the Ok, as ever.
-    void prepareAhead();
-    // The board built ahead and not yet shown (null before it is built and once it is the board),
-    // and whether the faces are loaded ahead.
+    // Builds the board, hidden, so that the Ok only starts its game and shows it: only while the
+    // welcome window is shown and no board is there yet, and not while a screen reader listens.
+    // The game itself starts at the Ok, as ever. The program's start asks for it once the player
+    // begins typing the count (program/startwarmup.h).
+    void buildBoardAhead();
+    // The board built ahead and not yet shown (null before it is built and once it is the board).
     const Spielfeld* boardBuiltAhead() const { return m_boardAhead.get(); }
-    bool facesLoadedAhead() const { return m_facesLoaded; }
 
     Scoreboard& scoreboard() { return m_scoreboard; }
 
@@ -154,7 +152,6 @@ private:
 
     // The board, its load handler not run yet.
     Owned<Spielfeld> loadBoard();
-    void buildBoardAhead();
     void showWindow(kit::GameWindow* window);
     void watchClose(kit::GameWindow* window);
     void acceptPlayerCount();
@@ -171,8 +168,6 @@ private:
     // Not a window of the game yet: built, hidden, its load handler not run; it becomes the
     // board at the valid Ok.
     Owned<Spielfeld> m_boardAhead;
-    bool m_facesLoaded = false;
-    bool m_countTyped = false;
 };
 
 } // namespace kelvarn

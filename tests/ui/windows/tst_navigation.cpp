@@ -72,8 +72,6 @@ class TestNavigation final : public QObject {
 
 private Q_SLOTS:
     void boardAtFirstShowing();
-    void boardBuiltAheadStartsItsGameAtTheOk();
-    void noBoardAheadWhileAScreenReaderListens();
     void statisticsRoundTripChangesNothing();
     void rulesDuringARollingThrow();
     void drinkTimerOpensFreshAndEnablesAusgefuehrt();
@@ -119,74 +117,6 @@ void TestNavigation::boardAtFirstShowing()
              QStringLiteral("Ausgeführt"));
     QCOMPARE(GameFixture::control(board, SpielfeldNames::Ausgefuehrt)->nextInFocusChain()->objectName(),
              QStringLiteral("Messen"));
-}
-
-void TestNavigation::boardBuiltAheadStartsItsGameAtTheOk()
-{
-    // The same seed and clock: the game that starts must not tell whether its board was built
-    // ahead, and building it ahead starts nothing of the game.
-    GameFixture ahead;
-    ahead.navigator.prepareAhead();
-    // Built at the player's first key in the welcome window.
-    auto* entry = GameFixture::control<kit::TextBox>(ahead.navigator.wilkommen(), WilkommenNames::AnzSpieler);
-    QTRY_VERIFY(entry->hasFocus());
-    const QString typed = entry->text() + u'7';
-    QTest::keyClick(entry, Qt::Key_7);
-    QTRY_VERIFY(ahead.navigator.boardBuiltAhead());
-    // The key went where it was typed.
-    QCOMPARE(entry->text(), typed);
-    const Spielfeld* built = ahead.navigator.boardBuiltAhead();
-    QVERIFY(!built->isVisible());
-    QVERIFY(!built->loaded());
-    QVERIFY(!ahead.navigator.spielfeld());
-    QCOMPARE(ahead.visibleWindows(), 1);
-    QCOMPARE(ahead.navigator.visibleWindow(), ahead.navigator.wilkommen());
-    QCOMPARE(ahead.scoreboard.text(Field::AnzSpieler), QStringLiteral("0"));
-    QCOMPARE(ahead.scoreboard.text(Field::onLine), QStringLiteral("0"));
-    QCOMPARE(built->board().state().AmZug, 0);
-    QCOMPARE(built->board().state().WurfNr, 0);
-    QCOMPARE(GameFixture::control<QLabel>(built, SpielfeldNames::Aktion)->text(), QStringLiteral("???"));
-
-    // An entry that is refused leaves it as it is.
-    QVERIFY(ahead.enterPlayers(QStringLiteral("21")));
-    QVERIFY(!ahead.navigator.spielfeld());
-    QVERIFY(!built->loaded());
-
-    QVERIFY(ahead.enterPlayers(QStringLiteral("7")));
-    GameFixture atTheOk;
-    QVERIFY(atTheOk.enterPlayers(QStringLiteral("7")));
-    QCOMPARE(ahead.board(), built);
-    QVERIFY(!ahead.navigator.boardBuiltAhead());
-    QVERIFY(ahead.board()->loaded());
-    QVERIFY(ahead.board()->isVisible());
-    QCOMPARE(ahead.visibleWindows(), 1);
-    QCOMPARE(ahead.board()->board().aktion(), atTheOk.board()->board().aktion());
-    QCOMPARE(ahead.board()->board().state().AmZug, atTheOk.board()->board().state().AmZug);
-    QCOMPARE(ahead.board()->board().state().Naechster, atTheOk.board()->board().state().Naechster);
-    QCOMPARE(GameFixture::control<QLabel>(ahead.board(), SpielfeldNames::Aktion)->text(), ahead.board()->board().aktion());
-    // Built ahead or not, the board is the one board of the run: asking again builds no other.
-    ahead.navigator.prepareAhead();
-    QCOMPARE(ahead.board(), built);
-    QVERIFY(!ahead.navigator.boardBuiltAhead());
-}
-
-void TestNavigation::noBoardAheadWhileAScreenReaderListens()
-{
-    KELVARN_NEED_SCREEN_READER_BRIDGE();
-    GameFixture game;
-    game.navigator.prepareAhead();
-    auto* entry = GameFixture::control<kit::TextBox>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
-    QTRY_VERIFY(entry->hasFocus());
-    QTest::keyClick(entry, Qt::Key_7);
-    // What would build it ahead has had its passes: the faces loaded, the key handled.
-    QTRY_VERIFY(game.navigator.facesLoadedAhead());
-    QCoreApplication::processEvents();
-    QVERIFY(!game.navigator.boardBuiltAhead());
-    // The game is none the worse: the board is built and its game started at the Ok.
-    QVERIFY(game.enterPlayers(QStringLiteral("7")));
-    QVERIFY(game.board()->loaded());
-    QVERIFY(game.board()->isVisible());
-    QCOMPARE(game.visibleWindows(), 1);
 }
 
 void TestNavigation::statisticsRoundTripChangesNothing()
