@@ -61,6 +61,48 @@ struct Judging {
     int naechster;
 };
 
+// Whose turn follows a seat: the next seat in the direction of play, round the table. The board
+// works it out on every tick of die 3 and again when a turn is completed, and both must agree.
+struct SeatWrap {
+    const char* name;
+    int players;
+    int amZug;
+    int richtung;
+    int next;
+};
+constexpr SeatWrap seatWraps[] = {
+    { "one player ascending", 1, 1, ascending, 1 },
+    { "one player descending", 1, 1, descending, 1 },
+    { "2 players, 2 to 1 descending", 2, 2, descending, 1 },
+    { "5 players, 2 to 3 ascending", 5, 2, ascending, 3 },
+    { "5 players, 3 to 4 ascending", 5, 3, ascending, 4 },
+    { "5 players, 3 to 2 descending", 5, 3, descending, 2 },
+    { "5 players, 4 to 3 descending", 5, 4, descending, 3 },
+    { "5 players, 5 to 1 ascending", 5, 5, ascending, 1 },
+    { "5 players, 1 to 5 descending", 5, 1, descending, 5 },
+    { "20 players, 20 to 1 ascending", 20, 20, ascending, 1 },
+    { "20 players, 1 to 20 descending", 20, 1, descending, 20 },
+};
+
+enum class NochmalColumn { No, Yes };
+
+// The seat wraps as rows of players, amZug, richtung and next, and with a nochmal column, false
+// in each of them, for a test that adds rows of its own where the thrower throws again.
+void addSeatWraps(NochmalColumn nochmalColumn)
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("amZug");
+    QTest::addColumn<int>("richtung");
+    QTest::addColumn<int>("next");
+    if (nochmalColumn == NochmalColumn::Yes)
+        QTest::addColumn<bool>("nochmal");
+    for (const SeatWrap& wrap : seatWraps) {
+        QTestData& row = QTest::newRow(wrap.name) << wrap.players << wrap.amZug << wrap.richtung << wrap.next;
+        if (nochmalColumn == NochmalColumn::Yes)
+            row << false;
+    }
+}
+
 void setTallies(BoardGame& game, const QList<qint64>& tallies, std::int16_t richtung)
 {
     BoardState state = game.board.state();
@@ -571,20 +613,7 @@ void TestBoard::everyTickMixesTheTime()
 
 void TestBoard::naechsterOnEveryDieThreeTick_data()
 {
-    QTest::addColumn<int>("players");
-    QTest::addColumn<int>("amZug");
-    QTest::addColumn<int>("richtung");
-    QTest::addColumn<int>("naechster");
-
-    QTest::newRow("one player ascending") << 1 << 1 << 1 << 1;
-    QTest::newRow("one player descending") << 1 << 1 << 2 << 1;
-    QTest::newRow("last player ascending") << 5 << 5 << 1 << 1;
-    QTest::newRow("first player descending") << 5 << 1 << 2 << 5;
-    QTest::newRow("middle ascending") << 5 << 3 << 1 << 4;
-    QTest::newRow("middle descending") << 5 << 3 << 2 << 2;
-    QTest::newRow("20 players, 20 ascending") << 20 << 20 << 1 << 1;
-    QTest::newRow("20 players, 1 descending") << 20 << 1 << 2 << 20;
-    QTest::newRow("two players descending") << 2 << 2 << 2 << 1;
+    addSeatWraps(NochmalColumn::No);
 }
 
 void TestBoard::naechsterOnEveryDieThreeTick()
@@ -592,7 +621,7 @@ void TestBoard::naechsterOnEveryDieThreeTick()
     QFETCH(int, players);
     QFETCH(int, amZug);
     QFETCH(int, richtung);
-    QFETCH(int, naechster);
+    QFETCH(int, next);
 
     BoardGame game(players, amZug);
     BoardState state = game.board.state();
@@ -610,7 +639,7 @@ void TestBoard::naechsterOnEveryDieThreeTick()
     while (game.board.dieTimerRunning(3)) {
         game.board.tickWurf(3);
         ++ticks;
-        QCOMPARE(game.board.state().Naechster, naechster);
+        QCOMPARE(game.board.state().Naechster, next);
         // Spoil it again: each tick recomputes it from AmZug.
         if (game.board.dieTimerRunning(3)) {
             BoardState spoiled = game.board.state();
@@ -656,22 +685,10 @@ void TestBoard::drinkMustBeTimedBeforeCompletion()
 
 void TestBoard::completionAnnouncesTheNextPlayer_data()
 {
-    QTest::addColumn<int>("players");
-    QTest::addColumn<int>("amZug");
-    QTest::addColumn<int>("richtung");
-    QTest::addColumn<bool>("nochmal");
-    QTest::addColumn<int>("next");
-
-    QTest::newRow("one player ascending") << 1 << 1 << 1 << false << 1;
-    QTest::newRow("one player descending") << 1 << 1 << 2 << false << 1;
-    QTest::newRow("5 to 1 ascending") << 5 << 5 << 1 << false << 1;
-    QTest::newRow("1 to 5 descending") << 5 << 1 << 2 << false << 5;
-    QTest::newRow("2 to 3") << 5 << 2 << 1 << false << 3;
-    QTest::newRow("4 to 3") << 5 << 4 << 2 << false << 3;
-    QTest::newRow("again at the end") << 5 << 5 << 1 << true << 5;
-    QTest::newRow("again at the start, descending") << 5 << 1 << 2 << true << 1;
-    QTest::newRow("20 to 1") << 20 << 20 << 1 << false << 1;
-    QTest::newRow("1 to 20") << 20 << 1 << 2 << false << 20;
+    addSeatWraps(NochmalColumn::Yes);
+    // A triple keeps the turn with the thrower, at either end of the table.
+    QTest::newRow("again at the end") << 5 << 5 << ascending << 5 << true;
+    QTest::newRow("again at the start, descending") << 5 << 1 << descending << 1 << true;
 }
 
 void TestBoard::completionAnnouncesTheNextPlayer()
@@ -679,8 +696,8 @@ void TestBoard::completionAnnouncesTheNextPlayer()
     QFETCH(int, players);
     QFETCH(int, amZug);
     QFETCH(int, richtung);
-    QFETCH(bool, nochmal);
     QFETCH(int, next);
+    QFETCH(bool, nochmal);
 
     BoardGame game(players, amZug);
     BoardState state = game.board.state();
