@@ -102,6 +102,10 @@ void Board::newGame()
 
 void Board::clickWurf()
 {
+    // Each click is refused while its button is disabled, whoever calls it: a late press from a
+    // screen reader, or a window that forgot to look.
+    if (!m_cmdWURFEnabled)
+        return;
     switch (m_state.WurfNr) {
     case 1:
         m_dieTimers[0] = true;
@@ -267,6 +271,8 @@ void Board::WurfAuswerten()
 
 void Board::clickMessen()
 {
+    if (!m_messenEnabled)
+        return;
     m_messenEnabled = false;
     Q_EMIT changed();
 }
@@ -285,6 +291,8 @@ void Board::clickStandings()
 
 void Board::clickAusgefuehrt()
 {
+    if (!m_ausgefuehrtEnabled)
+        return;
     m_cmdWURFEnabled = true;
     m_ausgefuehrtEnabled = false;
     m_slots = {};

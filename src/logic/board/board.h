@@ -32,6 +32,7 @@ public:
 
     // Events.
     void newGame(); // the board window's Load: first player, welcome message
+    // The three clicks do nothing while their button is disabled (cmdWURFEnabled() and so on).
     void clickWurf(); // cmdWURF: starts the next die
     void tickWurf(int die); // a tick of die timer Wurf1..Wurf3; a stopped timer's tick is ignored
     void clickMessen(); // Messen: the drink is being timed, Messen is disabled

@@ -137,6 +137,11 @@ PictureButton::PictureButton(art::Picture picture, const QString& lettering, QWi
     setPalette(blackOnGrey(palette()));
     setAccessibleName(lettering);
     setToolTip(QString());
+    // isVisible(): the button and every window it sits on are shown.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (isEnabled() && isVisible())
+            Q_EMIT activated();
+    });
 }
 
 void PictureButton::paintEvent(QPaintEvent*)

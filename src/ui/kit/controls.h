@@ -18,6 +18,11 @@ namespace kelvarn::kit {
 // A push button whose whole face is a lettering picture: centred, clipped at the edges, greyed
 // while disabled, with a visible focus mark. It carries no caption; its accessible name is the
 // lettering.
+//
+// What it does is connected to activated(), never to clicked(): activated() comes only while the
+// button is enabled and shown. A screen reader's press is the toolkit's animated click, whose
+// clicked() comes a tenth of a second after the press, when a move may have hidden the window or
+// a throw disabled the button; a click() called from anywhere goes the same way.
 class PictureButton final : public QPushButton {
     Q_OBJECT
 public:
@@ -27,6 +32,10 @@ public:
     // at that scale of its size, and its focus mark as far in from the edge.
     void setScale(qreal scale) { m_scale = scale; }
     qreal scale() const { return m_scale; }
+
+Q_SIGNALS:
+    // The button was clicked, by any way, while it was enabled and its window shown.
+    void activated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

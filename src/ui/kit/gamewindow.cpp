@@ -1,6 +1,7 @@
 #include "kit/gamewindow.h"
 
 #include "art/fonts.h"
+#include "kit/inputgate.h"
 #include "kit/palette.h"
 #include "kit/readercache.h"
 #include "kit/sync.h"
@@ -87,6 +88,8 @@ void GameWindow::showEvent(QShowEvent* event)
     // window that is shown again was withdrawn, and the window manager dropped its states.
     if (!event->spontaneous())
         x11::prepareForMapping(windowHandle());
+    // Its native window exists by now; a window made anew (the board's, recreated) is guarded anew.
+    InputGate::guard(this);
     focusFirstControl(this);
 }
 

@@ -61,7 +61,8 @@ Q_SIGNALS:
 
 protected:
     // Windows that override this call it first: it marks the native window for the window
-    // manager before it is mapped, and gives the focus to the window's first control.
+    // manager before it is mapped, guards it against input while hidden (kit/inputgate.h), and
+    // gives the focus to the window's first control.
     void showEvent(QShowEvent* event) override;
     // Windows that override this call it first: a window that becomes the active one tells a
     // screen reader what it is about (see describeActivatedWindow).

@@ -12,7 +12,10 @@
 //   ends in Clickable::click (kit/controls.h), which ignores a control that is not visible.
 // - a screen reader's press on a push button is the toolkit's animated click, whose clicked
 //   signal comes a tenth of a second later, past the gate, when a move may have hidden the
-//   window: every window connects its buttons through whileShown() below.
+//   window: a PictureButton (kit/controls.h) says activated() only while it is enabled and
+//   shown, and the windows connect to that alone.
+// - the models refuse what their state disables (Board::clickWurf while the throw is disabled,
+//   Stopwatch::stop while it is not running), whoever calls them.
 // - work a window queued for later (the board built ahead after the first key) looks again,
 //   when it runs, whether its window is still shown (Navigator::buildBoardAhead).
 // - timer ticks are not guarded: the dice and the drink timer run on while their window is
@@ -23,8 +26,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <utility>
-
 class QWindow;
 
 namespace kelvarn::kit {
@@ -32,7 +33,7 @@ namespace kelvarn::kit {
 class InputGate final : public QObject {
     Q_OBJECT
 public:
-    // Guards `window` from now on; safe to call again for a window already guarded. The window
+    // Guards `window` from now on (GameWindow does, each time it is shown); safe to call again for a window already guarded. The window
     // must have its native window (it has once it was shown).
     static void guard(QWidget* window);
 
@@ -48,15 +49,5 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWindow> m_handle;
 };
-
-// The handler for a push button's clicked signal on `window`: runs only while the window is shown.
-template<typename Handler>
-auto whileShown(const QWidget* window, Handler handler)
-{
-    return [window, handler = std::move(handler)]() mutable {
-        if (window->isVisible())
-            handler();
-    };
-}
 
 } // namespace kelvarn::kit

@@ -2,7 +2,6 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/inputgate.h"
 #include "kit/sync.h"
 #include "windows/bierometernames.h"
 #include "drinktimer/records.h"
@@ -76,7 +75,7 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     m_player = control<TextLabel>(this, names::AktSpieler);
     m_buttons = { control<QPushButton>(this, names::Start), control<QPushButton>(this, names::Stopp),
         control<QPushButton>(this, names::Ok), control<QPushButton>(this, names::Abbrechen) };
-    auto [start, stopp, ok, abbrechen] = m_buttons;
+    QPushButton* start = m_buttons[0];
     m_player->setText(scoreboard.text(Scoreboard::Field::Trinker));
 
     m_zaehler.setObjectName(QStringLiteral("Zähler"));
@@ -87,19 +86,10 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     connect(&m_stopwatch, &Stopwatch::textChanged, this, &Bierometer::showState);
     connect(&m_stopwatch, &Stopwatch::stateChanged, this, &Bierometer::showState);
 
-    connect(start, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_stopwatch.startEnabled())
-            m_stopwatch.start();
-    }));
-    connect(stopp, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_stopwatch.stopEnabled())
-            m_stopwatch.stop();
-    }));
-    connect(ok, &QPushButton::clicked, this, whileShown(this, [this] { clickOk(); }));
-    connect(abbrechen, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_stopwatch.cancelEnabled())
-            Q_EMIT closed();
-    }));
+    connect(control<PictureButton>(this, names::Start), &PictureButton::activated, &m_stopwatch, &Stopwatch::start);
+    connect(control<PictureButton>(this, names::Stopp), &PictureButton::activated, &m_stopwatch, &Stopwatch::stop);
+    connect(control<PictureButton>(this, names::Ok), &PictureButton::activated, this, &Bierometer::clickOk);
+    connect(control<PictureButton>(this, names::Abbrechen), &PictureButton::activated, this, &Bierometer::cancel);
     setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
     // What a screen reader says when the window appears: who drinks, and the key that ends the game.
@@ -111,10 +101,17 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
 
 void Bierometer::clickOk()
 {
+    // The time is taken only once it is stopped.
     if (!m_stopwatch.okEnabled())
         return;
     Records(m_scoreboard).recordDrink(m_stopwatch.text());
     Q_EMIT closed();
+}
+
+void Bierometer::cancel()
+{
+    if (m_stopwatch.cancelEnabled())
+        Q_EMIT closed();
 }
 
 void Bierometer::showState()

@@ -41,6 +41,7 @@ Q_SIGNALS:
 
 private:
     void clickOk();
+    void cancel();
     void showState();
 
     Scoreboard& m_scoreboard;

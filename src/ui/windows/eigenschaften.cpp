@@ -2,7 +2,6 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/inputgate.h"
 #include "windows/eigenschaftennames.h"
 
 #include <QMap>
@@ -150,7 +149,7 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
     m_table->setReadAfter(m_ok);
     setFocusProxy(m_ok);
     setAccessibleName(QStringLiteral("Statistik"));
-    connect(m_ok, &QPushButton::clicked, this, whileShown(this, [this] { Q_EMIT okClicked(); }));
+    connect(control<PictureButton>(this, names::Ok), &PictureButton::activated, this, &Eigenschaften::okClicked);
 }
 
 void Eigenschaften::showEvent(QShowEvent* event)

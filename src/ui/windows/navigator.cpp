@@ -110,7 +110,6 @@ kit::GameWindow* Navigator::visibleWindow() const
 void Navigator::showWindow(kit::GameWindow* window)
 {
     window->show();
-    kit::InputGate::guard(window);
     window->present();
 }
 

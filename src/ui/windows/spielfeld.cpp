@@ -2,7 +2,6 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/inputgate.h"
 #include "kit/sync.h"
 #include "windows/spielfeldnames.h"
 
@@ -121,7 +120,7 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     for (std::size_t i = 0; i < m_icons.size(); ++i)
         m_icons[i] = control<PictureView>(this, names::icons[i]);
     m_aktion = control<TextLabel>(this, names::Aktion);
-    auto [wurf, ausgefuehrt, messen] = m_buttons;
+    QPushButton* wurf = m_buttons[0];
     setFocusProxy(wurf);
     setAccessibleName(QStringLiteral("Spielfeld"));
     setAccessibleDescription(QStringLiteral("F1: Regeln. F2: Statistik. Strg+Q: Beenden."));
@@ -135,16 +134,10 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
         connect(&timer, &QTimer::timeout, this, [this, die] { m_board.tickWurf(die); });
     }
 
-    // A button clicked while disabled (by a screen reader's press) moves nothing.
-    connect(wurf, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_board.cmdWURFEnabled())
-            m_board.clickWurf();
-    }));
-    connect(ausgefuehrt, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_board.ausgefuehrtEnabled())
-            m_board.clickAusgefuehrt();
-    }));
-    connect(messen, &QPushButton::clicked, this, whileShown(this, [this] { clickMessen(); }));
+    connect(control<PictureButton>(this, names::cmdWURF), &PictureButton::activated, &m_board, &Board::clickWurf);
+    connect(control<PictureButton>(this, names::Ausgefuehrt), &PictureButton::activated, &m_board,
+        &Board::clickAusgefuehrt);
+    connect(control<PictureButton>(this, names::Messen), &PictureButton::activated, this, &Spielfeld::clickMessen);
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Spielfeld::clickStandings);
     connect(control<TextLabel>(this, names::Label3), &TextLabel::clicked, this, &Spielfeld::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Spielfeld::endRequested);
@@ -191,6 +184,7 @@ void Spielfeld::changeEvent(QEvent* event)
 
 void Spielfeld::clickMessen()
 {
+    // Asked before the drink timer is opened, which the board's refusal would come too late for.
     if (!m_board.messenEnabled())
         return;
     // The drink timer shows and the board hides before Messen is disabled.
