@@ -112,7 +112,76 @@ void setTallies(BoardGame& game, const QList<qint64>& tallies, std::int16_t rich
     state.Richtung = Direction(richtung);
     TestAccess::setState(game.board, state);
 }
+
+// Everything a click could change: the game's state, what the board shows, its timers, the
+// scoreboard's fields.
+struct Snapshot {
+    BoardState state;
+    QString aktion;
+    std::array<std::int16_t, 3> slots;
+    int icon;
+    std::array<bool, 3> enabled;
+    std::array<bool, 3> dieTimers;
+    QStringList fields;
+
+    explicit Snapshot(const BoardGame& game)
+        : state(game.board.state())
+        , aktion(game.board.aktion())
+        , slots { game.board.slotFace(1), game.board.slotFace(2), game.board.slotFace(3) }
+        , icon(iconNumber(game.board.visibleIcon()))
+        , enabled { game.board.cmdWURFEnabled(), game.board.ausgefuehrtEnabled(), game.board.messenEnabled() }
+        , dieTimers { game.board.dieTimerRunning(1), game.board.dieTimerRunning(2), game.board.dieTimerRunning(3) }
+    {
+        for (const auto& info : Scoreboard::fields)
+            fields.append(game.scoreboard.text(info.field));
+    }
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+// The board's buttons, in the order of Snapshot::enabled.
+enum class BoardClick { Wurf, Ausgefuehrt, Messen };
+
+// Where a game stands when a click comes.
+enum class Moment { NewGame, DieOneRolling, DiceRolling, DrinkDue, DrinkBeingTimed, DrinkTimed, TurnJudged, TurnCompleted };
+
+// Brings a four-player game to `moment`; false when a die never stops.
+[[nodiscard]] bool playTo(BoardGame& game, Moment moment)
+{
+    switch (moment) {
+    case Moment::NewGame:
+        return true;
+    case Moment::DieOneRolling:
+        game.random.pushFace(4, 100);
+        game.board.clickWurf();
+        return true;
+    case Moment::DiceRolling:
+        game.random.pushFace(4, 100);
+        for (int i = 0; i < 3; ++i)
+            game.board.clickWurf();
+        return true;
+    case Moment::DrinkDue:
+        return game.throwDice(6, 6, 3) >= 0;
+    case Moment::DrinkBeingTimed:
+        if (game.throwDice(6, 6, 3) < 0)
+            return false;
+        game.board.clickMessen();
+        return true;
+    case Moment::DrinkTimed:
+        if (game.throwDice(6, 6, 3) < 0)
+            return false;
+        game.timeDrink();
+        return true;
+    case Moment::TurnJudged:
+        return game.throwDice(1, 1, 1) >= 0;
+    case Moment::TurnCompleted:
+        return game.playTurn(1, 1, 1);
+    }
+    return false;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Moment)
+Q_DECLARE_METATYPE(BoardClick)
 
 Q_DECLARE_METATYPE(Judging)
 
@@ -139,6 +208,8 @@ private Q_SLOTS:
     void naechsterOnEveryDieThreeTick();
 
     void drinkMustBeTimedBeforeCompletion();
+    void disabledClickChangesNothing_data();
+    void disabledClickChangesNothing();
     void completionAnnouncesTheNextPlayer_data();
     void completionAnnouncesTheNextPlayer();
     void turnsPassAroundTheTable();
@@ -681,6 +752,62 @@ void TestBoard::drinkMustBeTimedBeforeCompletion()
     QCOMPARE(game.board.state().Augen1, 6);
     QCOMPARE(game.board.state().Augen3, 3);
     QCOMPARE(game.board.aktion(), umlauts("Spieler 2 ist am Zug...   (Getrunkene Biere: 1)"));
+}
+
+// A click whose button the board's state disables (a screen reader's late press, a window that
+// did not look) changes nothing at all, and says no change.
+void TestBoard::disabledClickChangesNothing_data()
+{
+    QTest::addColumn<Moment>("moment");
+    QTest::addColumn<BoardClick>("click");
+    QTest::newRow("new game: Ausgeführt") << Moment::NewGame << BoardClick::Ausgefuehrt;
+    QTest::newRow("new game: Messen") << Moment::NewGame << BoardClick::Messen;
+    QTest::newRow("die 1 rolling: Ausgeführt") << Moment::DieOneRolling << BoardClick::Ausgefuehrt;
+    QTest::newRow("die 1 rolling: Messen") << Moment::DieOneRolling << BoardClick::Messen;
+    QTest::newRow("dice rolling: throw") << Moment::DiceRolling << BoardClick::Wurf;
+    QTest::newRow("dice rolling: Ausgeführt") << Moment::DiceRolling << BoardClick::Ausgefuehrt;
+    QTest::newRow("dice rolling: Messen") << Moment::DiceRolling << BoardClick::Messen;
+    QTest::newRow("drink due: throw") << Moment::DrinkDue << BoardClick::Wurf;
+    QTest::newRow("drink due: Ausgeführt") << Moment::DrinkDue << BoardClick::Ausgefuehrt;
+    QTest::newRow("drink being timed: throw") << Moment::DrinkBeingTimed << BoardClick::Wurf;
+    QTest::newRow("drink being timed: Ausgeführt") << Moment::DrinkBeingTimed << BoardClick::Ausgefuehrt;
+    QTest::newRow("drink being timed: Messen") << Moment::DrinkBeingTimed << BoardClick::Messen;
+    QTest::newRow("drink timed: throw") << Moment::DrinkTimed << BoardClick::Wurf;
+    QTest::newRow("drink timed: Messen") << Moment::DrinkTimed << BoardClick::Messen;
+    QTest::newRow("turn judged: throw") << Moment::TurnJudged << BoardClick::Wurf;
+    QTest::newRow("turn judged: Messen") << Moment::TurnJudged << BoardClick::Messen;
+    QTest::newRow("turn completed: Ausgeführt") << Moment::TurnCompleted << BoardClick::Ausgefuehrt;
+    QTest::newRow("turn completed: Messen") << Moment::TurnCompleted << BoardClick::Messen;
+}
+
+void TestBoard::disabledClickChangesNothing()
+{
+    QFETCH(Moment, moment);
+    QFETCH(BoardClick, click);
+    BoardGame game(4, 1);
+    QVERIFY(playTo(game, moment));
+    const Snapshot before(game);
+    QVERIFY(!before.enabled.at(static_cast<std::size_t>(click)));
+    const int draws = game.random.draws();
+    QSignalSpy changed(&game.board, &Board::changed);
+    QSignalSpy penaltyDue(&game.board, &Board::penaltyDue);
+
+    switch (click) {
+    case BoardClick::Wurf:
+        game.board.clickWurf();
+        break;
+    case BoardClick::Ausgefuehrt:
+        game.board.clickAusgefuehrt();
+        break;
+    case BoardClick::Messen:
+        game.board.clickMessen();
+        break;
+    }
+
+    QVERIFY(Snapshot(game) == before);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(penaltyDue.count(), 0);
+    QCOMPARE(game.random.draws(), draws);
 }
 
 void TestBoard::completionAnnouncesTheNextPlayer_data()
