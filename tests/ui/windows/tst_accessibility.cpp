@@ -7,6 +7,7 @@
 #include "windows/spielfeldnames.h"
 #include "windows/bierometernames.h"
 #include "windows/eigenschaftennames.h"
+#include "support/allwindows.h"
 #include "support/bridge.h"
 #include "support/gamefixture.h"
 #include "windows/regelnnames.h"
@@ -15,6 +16,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -217,7 +219,117 @@ void collect(QAccessibleEvent* event)
 #endif
 }
 
+
+// Every control of a window that a player or a screen reader can press: its push buttons and the
+// pictures and labels that act as buttons, found among its children, so that a control added to
+// a window's form is among them.
+QList<QWidget*> pressableControls(const QWidget* window)
+{
+    QList<QWidget*> found;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        const auto* clickable = dynamic_cast<const kit::Clickable*>(child);
+        if (qobject_cast<QAbstractButton*>(child) || (clickable && clickable->isClickable()))
+            found.append(child);
+    }
+    return found;
+}
+
+// The signal by which a pressable control says it acts: a picture button's activated(), the
+// clicked() of a picture or label that acts as a button.
+QMetaMethod actsBy(const QWidget* control)
+{
+    if (qobject_cast<const kit::PictureButton*>(control))
+        return QMetaMethod::fromSignal(&kit::PictureButton::activated);
+    if (qobject_cast<const kit::PictureView*>(control))
+        return QMetaMethod::fromSignal(&kit::PictureView::clicked);
+    if (qobject_cast<const kit::TextLabel*>(control))
+        return QMetaMethod::fromSignal(&kit::TextLabel::clicked);
+    return {};
+}
+
+// What the players have before them: which windows are shown, what each of their controls shows
+// and whether it is shown and enabled, the scoreboard, and the board's game.
+QStringList whatIsShown(const QList<QWidget*>& windows, const GameFixture& game)
+{
+    QStringList shown;
+    for (const QWidget* window : windows) {
+        shown.append(window->objectName() + (window->isVisible() ? u" shown" : u" hidden"));
+        for (const QWidget* child : window->findChildren<QWidget*>()) {
+            QString line = child->objectName() + (child->isVisibleTo(window) ? u" shown" : u" hidden")
+                + (child->isEnabled() ? u" enabled" : u" disabled");
+            if (const auto* label = qobject_cast<const QLabel*>(child))
+                line += u' ' + label->text();
+            if (const auto* picture = qobject_cast<const kit::PictureView*>(child))
+                line += QStringLiteral(" picture %1").arg(int(picture->picture()));
+            if (const auto* box = qobject_cast<const kit::TextBox*>(child))
+                line += u' ' + box->text();
+            shown.append(line);
+        }
+    }
+    for (const auto& info : Scoreboard::fields)
+        shown.append(game.scoreboard.text(info.field));
+    if (const Spielfeld* board = game.board()) {
+        const Board& model = board->board();
+        const BoardState& state = model.state();
+        shown.append(model.aktion());
+        shown.append(QStringLiteral("throw %1, turn %2, thrower %3, next %4, dice %5 %6 %7")
+                         .arg(state.WurfNr)
+                         .arg(state.Runde)
+                         .arg(state.AmZug)
+                         .arg(state.Naechster)
+                         .arg(model.slotFace(1))
+                         .arg(model.slotFace(2))
+                         .arg(model.slotFace(3)));
+        for (int die = 1; die <= 3; ++die)
+            shown.append(model.dieTimerRunning(die) ? QStringLiteral("rolling") : QStringLiteral("still"));
+    }
+    return shown;
+}
+
+// The signals a game window has of its own (closeRequested, okClicked, drinkToBeTimed...).
+QList<QMetaMethod> ownSignals(const QWidget* window)
+{
+    QList<QMetaMethod> found;
+    const QMetaObject* meta = window->metaObject();
+    for (int i = QWidget::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+        if (meta->method(i).methodType() == QMetaMethod::Signal)
+            found.append(meta->method(i));
+    return found;
+}
+
+// How a control is pressed where it may not act.
+enum class Press {
+    ClickHidden, // click() on the hidden window
+    PressActionHidden, // a screen reader's press action on the hidden window
+    AnimatedClickHidden, // the toolkit's animated click on the hidden window
+    PressActionThenHidden, // a press action on the shown window, the window hidden before it lands
+    AnimatedClickThenHidden, // an animated click on the shown window, then the window hidden
+    ClickDisabled, // click() on a disabled control of the shown window
+    PressActionDisabled, // a press action on a disabled control
+    PressActionThenDisabled, // a press action on the enabled control, disabled before it lands
+    AnimatedClickThenDisabled, // an animated click, the control disabled before it lands
+};
+
+bool lateOrAnimated(Press press)
+{
+    switch (press) {
+    case Press::AnimatedClickHidden:
+    case Press::PressActionThenHidden:
+    case Press::AnimatedClickThenHidden:
+    case Press::PressActionThenDisabled:
+    case Press::AnimatedClickThenDisabled:
+        return true;
+    case Press::ClickHidden:
+    case Press::PressActionHidden:
+    case Press::ClickDisabled:
+    case Press::PressActionDisabled:
+        return false;
+    }
+    return false;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Press)
 
 class TestAccessibility final : public QObject {
     Q_OBJECT
@@ -249,6 +361,8 @@ private Q_SLOTS:
     void penaltyOkIsAButton();
     void pressArrivingOnAHiddenWindow_data();
     void pressArrivingOnAHiddenWindow();
+    void everyControlPressedWhereItMayNotActs_data();
+    void everyControlPressedWhereItMayNotActs();
     void drinkTimerTellsTheTime();
     void changesAreAnnounced();
     void noticesAreAnnounced();
@@ -1074,6 +1188,145 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
         QVERIFY(!game.board()->board().dieTimerRunning(die));
     QVERIFY(!game.navigator.bierometer());
     QVERIFY(game.board()->board().state() == before);
+}
+
+// Whatever presses a control of a hidden window, or a disabled control, changes nothing: not
+// the game, not a window, and the control does not act. Every window, every control that can be
+// pressed, every way: the late ones (a screen reader's press, the animated click, which lands a
+// tenth of a second on) begun while the control could still act.
+void TestAccessibility::everyControlPressedWhereItMayNotActs_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Press>("press");
+    const std::pair<const char*, Press> presses[] = {
+        { "click()", Press::ClickHidden },
+        { "press action", Press::PressActionHidden },
+        { "animated click", Press::AnimatedClickHidden },
+        { "press action, then hidden", Press::PressActionThenHidden },
+        { "animated click, then hidden", Press::AnimatedClickThenHidden },
+        { "click() disabled", Press::ClickDisabled },
+        { "press action disabled", Press::PressActionDisabled },
+        { "press action, then disabled", Press::PressActionThenDisabled },
+        { "animated click, then disabled", Press::AnimatedClickThenDisabled },
+    };
+    Scoreboard scoreboard(QLocale::c());
+    scoreboard.setInteger(Field::AnzSpieler, 4);
+    ManualClock clock;
+    ScriptedRandom dice;
+    dice.push(0.1f);
+    const AllWindows all(scoreboard, clock, dice);
+    for (const QWidget* window : all.list()) {
+        const QList<QWidget*> controls = pressableControls(window);
+        const bool hasButtons = std::any_of(controls.begin(), controls.end(),
+            [](const QWidget* control) { return qobject_cast<const QAbstractButton*>(control) != nullptr; });
+        for (const auto& [name, press] : presses)
+            // Only a push button's press comes late (the penalty window has none).
+            if (hasButtons || !lateOrAnimated(press))
+                QTest::addRow("%s: %s", qPrintable(window->objectName()), name) << window->objectName() << press;
+    }
+}
+
+void TestAccessibility::everyControlPressedWhereItMayNotActs()
+{
+    QFETCH(QString, window);
+    QFETCH(Press, press);
+    GameFixture game;
+    QVERIFY(game.enterPlayers(QStringLiteral("4")));
+    const AllWindows all(game);
+    QWidget* pressedOn = all.named(window);
+    QVERIFY(pressedOn);
+    pressedOn->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pressedOn));
+    const QList<QWidget*>& everyWindow = all.list();
+    const QList<QWidget*> controls = pressableControls(pressedOn);
+    QVERIFY(!controls.isEmpty());
+
+    const bool late = press == Press::PressActionThenHidden || press == Press::AnimatedClickThenHidden
+        || press == Press::PressActionThenDisabled || press == Press::AnimatedClickThenDisabled;
+    const bool disabled = press == Press::ClickDisabled || press == Press::PressActionDisabled;
+    const bool hidden = press == Press::ClickHidden || press == Press::PressActionHidden
+        || press == Press::AnimatedClickHidden || press == Press::PressActionThenHidden
+        || press == Press::AnimatedClickThenHidden;
+    const bool animated = press == Press::AnimatedClickHidden || press == Press::AnimatedClickThenHidden
+        || press == Press::AnimatedClickThenDisabled;
+    const bool pressAction = press == Press::PressActionHidden || press == Press::PressActionThenHidden
+        || press == Press::PressActionDisabled || press == Press::PressActionThenDisabled;
+
+    // Every control could act, but for the one thing the press is to find.
+    for (QWidget* control : controls)
+        control->setEnabled(true);
+    std::vector<std::unique_ptr<QSignalSpy>> acted;
+    for (QWidget* control : controls) {
+        QVERIFY2(actsBy(control).isValid(), qPrintable(control->objectName()));
+        acted.push_back(std::make_unique<QSignalSpy>(control, actsBy(control)));
+    }
+    std::vector<std::unique_ptr<QSignalSpy>> told;
+    for (const QMetaMethod& signal : ownSignals(pressedOn))
+        told.push_back(std::make_unique<QSignalSpy>(pressedOn, signal));
+    QVERIFY(!told.empty());
+
+    auto stopTheControls = [&] {
+        if (hidden)
+            pressedOn->hide();
+        else
+            for (QWidget* control : controls)
+                control->setEnabled(false);
+    };
+    // The controls a press may reach: the animated click is a push button's alone.
+    QList<QWidget*> pressed;
+    for (QWidget* control : controls)
+        if (!animated || qobject_cast<QAbstractButton*>(control))
+            pressed.append(control);
+    // A late press of a label or picture acts at once: only buttons are late.
+    if (late)
+        pressed.removeIf([](const QWidget* control) { return !qobject_cast<const QAbstractButton*>(control); });
+    QVERIFY(!pressed.isEmpty());
+
+    QStringList before;
+    if (!late) {
+        stopTheControls();
+        before = whatIsShown(everyWindow, game);
+    }
+    for (QWidget* control : std::as_const(pressed)) {
+        if (pressAction) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(node && node->actionInterface());
+            // A disabled control offers no press; a screen reader may still send one it listed before.
+            QVERIFY2(disabled
+                    || node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                qPrintable(control->objectName()));
+            node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else if (animated) {
+            static_cast<QAbstractButton*>(control)->animateClick();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->click();
+        } else {
+            dynamic_cast<kit::Clickable*>(control)->click();
+        }
+    }
+    if (late) {
+        // Nothing landed yet: the press is on its way.
+        for (const auto& spy : acted)
+            QCOMPARE(spy->count(), 0);
+        stopTheControls();
+        before = whatIsShown(everyWindow, game);
+    }
+    // The animated clicks land (the button comes up as its click goes out).
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(pressed.begin(), pressed.end(),
+                                 [](const QWidget* control) {
+                                     const auto* button = qobject_cast<const QAbstractButton*>(control);
+                                     return button && button->isDown();
+                                 }),
+        10000);
+    // A button that lost the focus as its window went comes up at once, before its click is due
+    // (the toolkit's animation lasts a tenth of a second): the wait outlasts it.
+    QTest::qWait(300);
+
+    for (std::size_t i = 0; i < acted.size(); ++i)
+        QVERIFY2(acted[i]->isEmpty(), qPrintable(controls[int(i)]->objectName()));
+    for (const auto& spy : told)
+        QVERIFY2(spy->isEmpty(), spy->signal().constData());
+    QCOMPARE(whatIsShown(everyWindow, game), before);
 }
 
 // The running time reads as it stands; once stopped, it goes with the buttons that take it on.
