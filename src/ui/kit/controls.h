@@ -156,7 +156,8 @@ private:
 // show (the faces of the throw that the board's message judges).
 //
 // A clickable label may have a key: pressed and let go on the label's window, it clicks the label,
-// through the same guards as a mouse click (nothing on a hidden window reacts).
+// through the same guards as a mouse click (nothing on a hidden window reacts). The label gives
+// its key to its window, a GameWindow (kit/gamewindow.h), which keeps the table of its keys.
 class TextLabel final : public QLabel, public Clickable {
     Q_OBJECT
 public:
@@ -181,7 +182,6 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void emitClicked() override { Q_EMIT clicked(); }
@@ -190,7 +190,6 @@ private:
     bool m_notice = false;
     QString m_lead;
     QKeySequence m_key;
-    bool m_keyDown = false;
 };
 
 // A figure drawn in 1-pixel solid black strokes: a line between two points (horizontal or
