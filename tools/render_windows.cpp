@@ -41,6 +41,19 @@ void save(QWidget* window, const QString& name)
         std::printf("%s\n", qPrintable(path));
 }
 
+// Rolls the dice thrown so far until they stand: each rolling die ticks once a round, die 1 first.
+void rollOut(Spielfeld* board)
+{
+    for (bool rolling = true; rolling;) {
+        rolling = false;
+        for (int die = 1; die <= 3; ++die)
+            if (board->board().dieTimerRunning(die)) {
+                board->board().tickWurf(die);
+                rolling = true;
+            }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,7 +70,11 @@ int main(int argc, char* argv[])
     // dice mix in, stays at 12:34:56.5, the time docs/screenshots were drawn at.
     ManualClock clock(45296.5);
     DiceGenerator dice(20261221);
-    Navigator navigator(scoreboard, clock, dice, NavigatorTimings { 1, 1 });
+    // The dice tick by hand below, in a fixed order: three timers of a millisecond each took turns
+    // as the machine let them, each drawing from the one generator, and the pictures changed from
+    // run to run. The drink timer's ticks only show the time, which the clock gives.
+    constexpr int never = 24 * 60 * 60 * 1000;
+    Navigator navigator(scoreboard, clock, dice, NavigatorTimings { never, 1 });
     navigator.start();
 
     Wilkommen* welcome = navigator.wilkommen();
@@ -83,12 +100,15 @@ int main(int argc, char* argv[])
         wurf->click();
         wurf->click();
         if (!rolledShown) {
-            QTest::qWait(40);
+            // As the board looks a few ticks into its first throw.
+            for (int tick = 0; tick < 3; ++tick)
+                for (int die = 1; die <= 3; ++die)
+                    if (board->board().dieTimerRunning(die))
+                        board->board().tickWurf(die);
             save(board, QStringLiteral("spielfeld-wurf"));
             rolledShown = true;
         }
-        if (!QTest::qWaitFor([&] { return !board->board().dieTimerRunning(3); }, 10000))
-            return 1;
+        rollOut(board);
         if (board->board().messenEnabled()) {
             save(board, QStringLiteral("spielfeld-trinken"));
             break;
@@ -119,8 +139,7 @@ int main(int argc, char* argv[])
             wurf->click();
             wurf->click();
             wurf->click();
-            if (!QTest::qWaitFor([&] { return !board->board().dieTimerRunning(3); }, 10000))
-            return 1;
+            rollOut(board);
         }
         if (board->board().messenEnabled()) {
             control<QPushButton>(board, SpielfeldNames::Messen)->click();

@@ -212,16 +212,16 @@ void Board::StandBerechnen()
     m_scoreboard.setInteger(Field::Runden, m_state.Runde);
 }
 
-QString Board::messageNumber(MessageNumber number) const
+QString Board::seatText(Seat seat) const
 {
-    switch (number) {
-    case MessageNumber::None:
+    switch (seat) {
+    case Seat::Nobody:
         return {};
-    case MessageNumber::Naechster:
+    case Seat::Naechster:
         return formatInteger(m_state.Naechster);
-    case MessageNumber::AmZug:
+    case Seat::AmZug:
         return formatInteger(m_state.AmZug);
-    case MessageNumber::SpWenigste:
+    case Seat::SpWenigste:
         return m_scoreboard.text(Field::SpWenigste);
     }
     return {};
@@ -236,22 +236,11 @@ void Board::WurfAuswerten()
         m_state.Naechster = seatAfter(m_state.AmZug);
     }
 
-    m_aktion = text(rule.messageBegin) + messageNumber(rule.messageNumber) + text(rule.messageEnd);
+    m_aktion = text(rule.messageBegin) + seatText(rule.named) + text(rule.messageEnd);
 
     if (rule.drinkDue()) {
-        switch (rule.drinker) {
-        case RuleDrinker::Naechster:
-            m_scoreboard.setInteger(Field::Trinker, m_state.Naechster);
-            break;
-        case RuleDrinker::AmZug:
-            m_scoreboard.setInteger(Field::Trinker, m_state.AmZug);
-            break;
-        case RuleDrinker::SpWenigste:
-            m_scoreboard.setText(Field::Trinker, m_scoreboard.text(Field::SpWenigste));
-            break;
-        case RuleDrinker::Nobody:
-            break;
-        }
+        // The seat's number as decimal text, the least drinker's text copied unchanged.
+        m_scoreboard.setText(Field::Trinker, seatText(rule.drinker));
         // The scoreboard is the one record of who drinks, for the tally as for the drink timer.
         std::int64_t& tally = getrunken(m_scoreboard.int32(Field::Trinker));
         tally = checkedAdd(tally, std::int64_t { rule.units });

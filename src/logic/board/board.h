@@ -75,7 +75,8 @@ private:
     void rollTick(int die);
     void tickWurf3();
     std::int64_t& getrunken(std::int64_t index);
-    QString messageNumber(MessageNumber number) const;
+    // The seat's number as the message and the scoreboard write it; nothing for nobody.
+    QString seatText(Seat seat) const;
 
     Scoreboard& m_scoreboard;
     Clock& m_clock;

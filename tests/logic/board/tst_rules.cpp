@@ -182,7 +182,7 @@ void TestRules::eachRuleDoesWhatItsMessageSays()
         for (std::int16_t b = 1; b <= 6; ++b)
             for (std::int16_t c = 1; c <= 6; ++c) {
                 const Rule& deciding = findRule(a, b, c);
-                if (deciding.number != rule)
+                if (numberOf(deciding) != rule)
                     continue;
                 ++decided;
                 for (const Table& table : tables) {
@@ -233,7 +233,7 @@ void TestRules::firstMatchDecides()
     QFETCH(int, b);
     QFETCH(int, c);
     QFETCH(int, rule);
-    QCOMPARE(findRule(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), static_cast<std::int16_t>(c)).number,
+    QCOMPARE(numberOf(findRule(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), static_cast<std::int16_t>(c))),
         rule);
 }
 
@@ -242,8 +242,9 @@ void TestRules::drinkingRulesAreExactlyThoseWithADrinker()
     // A drink due without units, or units without a drinker, would leave the tally and the drink
     // timer disagreeing.
     for (const Rule& rule : rules) {
+        const int number = numberOf(rule);
         QCOMPARE(rule.drinkDue(), rule.units > 0);
-        QCOMPARE(rule.drinkDue(), rule.number <= 4 || (rule.number >= 6 && rule.number <= 8) || rule.number == 11);
+        QCOMPARE(rule.drinkDue(), number <= 4 || (number >= 6 && number <= 8) || number == 11);
         if (rule.drinkDue())
             QVERIFY(rule.icon.has_value());
     }

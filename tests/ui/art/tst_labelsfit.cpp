@@ -78,7 +78,7 @@ QStringList boardMessages()
         for (const QString& drunk : { QStringLiteral("0"), QStringLiteral("88"), QStringLiteral("888"), QStringLiteral("8888") })
             messages << piece(turnMessage.begin) + player + piece(turnMessage.middle) + drunk + piece(turnMessage.end);
         for (const Rule& rule : rules)
-            messages << QString::fromUtf16(rule.messageBegin) + (rule.messageNumber == MessageNumber::None ? QString() : player)
+            messages << QString::fromUtf16(rule.messageBegin) + (rule.named == Seat::Nobody ? QString() : player)
                     + QString::fromUtf16(rule.messageEnd);
     }
     return messages;
