@@ -15,6 +15,7 @@
 #include "support/manualclock.h"
 #include "support/testaccess.h"
 
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -192,7 +193,8 @@ void TestSmallScreens::windowsOnScreens_data()
     };
     for (const char* window : { "Wilkommen", "Spielfeld", "Regeln", "Strafe", "Bierometer", "Eigenschaften" })
         for (const auto& screen : screens)
-            QTest::addRow("%s on %s", window, screen.name) << QString::fromLatin1(window) << screen.area;
+            QTest::newRow(QByteArray(window).append(" on ").append(screen.name).constData())
+                << QString::fromLatin1(window) << screen.area;
 }
 
 void TestSmallScreens::windowsOnScreens()
