@@ -829,20 +829,15 @@ void TextBox::handleKey(QKeyEvent* event)
         moveCursor(0, true);
     } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
         moveCursor(m_line.size(), true);
-    } else if (is(QKeySequence::MoveToNextChar)) {
+    } else if (is(QKeySequence::MoveToNextChar) || is(QKeySequence::MoveToPreviousChar)) {
+        // A selection is left at its edge on that side, where the desktop's keys do so.
+        const bool next = is(QKeySequence::MoveToNextChar);
         if (hasSelectedText() && arrowsStopAtSelectionEdge())
-            moveCursor(m_line.selectionEnd(), false);
+            moveCursor(next ? m_line.selectionEnd() : m_line.selectionStart(), false);
         else
-            moveCursor(charStep(true), false);
-    } else if (is(QKeySequence::SelectNextChar)) {
-        moveCursor(charStep(true), true);
-    } else if (is(QKeySequence::MoveToPreviousChar)) {
-        if (hasSelectedText() && arrowsStopAtSelectionEdge())
-            moveCursor(m_line.selectionStart(), false);
-        else
-            moveCursor(charStep(false), false);
-    } else if (is(QKeySequence::SelectPreviousChar)) {
-        moveCursor(charStep(false), true);
+            moveCursor(charStep(next), false);
+    } else if (is(QKeySequence::SelectNextChar) || is(QKeySequence::SelectPreviousChar)) {
+        moveCursor(charStep(is(QKeySequence::SelectNextChar)), true);
     } else if (is(QKeySequence::MoveToNextWord)) {
         leftToRight ? wordForward(false) : wordBackward(false);
     } else if (is(QKeySequence::MoveToPreviousWord)) {
