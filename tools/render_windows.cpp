@@ -16,6 +16,7 @@
 #include "windows/navigator.h"
 #include "windows/regelnnames.h"
 #include "windows/wilkommennames.h"
+#include "support/pace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,8 +48,8 @@ void rollOut(Spielfeld* board)
     for (bool rolling = true; rolling;) {
         rolling = false;
         for (int die = 1; die <= 3; ++die)
-            if (board->board().dieTimerRunning(die)) {
-                board->board().tickWurf(die);
+            if (TestAccess::board(*board).dieTimerRunning(die)) {
+                TestAccess::board(*board).tickWurf(die);
                 rolling = true;
             }
     }
@@ -74,7 +75,8 @@ int main(int argc, char* argv[])
     // as the machine let them, each drawing from the one generator, and the pictures changed from
     // run to run. The drink timer's ticks only show the time, which the clock gives.
     constexpr int never = 24 * 60 * 60 * 1000;
-    Navigator navigator(scoreboard, clock, dice, NavigatorTimings { never, 1 });
+    Navigator navigator(scoreboard, clock, dice);
+    test::setTimings(navigator, NavigatorTimings { never, 1 });
     navigator.start();
 
     Wilkommen* welcome = navigator.wilkommen();
@@ -103,13 +105,13 @@ int main(int argc, char* argv[])
             // As the board looks a few ticks into its first throw.
             for (int tick = 0; tick < 3; ++tick)
                 for (int die = 1; die <= 3; ++die)
-                    if (board->board().dieTimerRunning(die))
-                        board->board().tickWurf(die);
+                    if (TestAccess::board(*board).dieTimerRunning(die))
+                        TestAccess::board(*board).tickWurf(die);
             save(board, QStringLiteral("spielfeld-wurf"));
             rolledShown = true;
         }
         rollOut(board);
-        if (board->board().messenEnabled()) {
+        if (TestAccess::board(*board).messenEnabled()) {
             save(board, QStringLiteral("spielfeld-trinken"));
             break;
         }
@@ -121,7 +123,7 @@ int main(int argc, char* argv[])
     save(timer, QStringLiteral("bierometer"));
     control<QPushButton>(timer, BierometerNames::Start)->click();
     clock.advanceMonotonic(4370);
-    timer->stopwatch().onTimerEvent();
+    TestAccess::stopwatch(*timer).onTimerEvent();
     control<QPushButton>(timer, BierometerNames::Stopp)->click();
     save(timer, QStringLiteral("bierometer-gestoppt"));
     control<QPushButton>(timer, BierometerNames::Ok)->click();
@@ -135,16 +137,16 @@ int main(int argc, char* argv[])
 
     // Play on to the penalty after the 80th turn.
     while (!navigator.strafe()) {
-        if (board->board().cmdWURFEnabled()) {
+        if (TestAccess::board(*board).cmdWURFEnabled()) {
             wurf->click();
             wurf->click();
             wurf->click();
             rollOut(board);
         }
-        if (board->board().messenEnabled()) {
+        if (TestAccess::board(*board).messenEnabled()) {
             control<QPushButton>(board, SpielfeldNames::Messen)->click();
             control<QPushButton>(navigator.bierometer(), BierometerNames::Start)->click();
-            clock.advanceMonotonic(2500 + 10 * (board->board().state().Runde % 7) * 37);
+            clock.advanceMonotonic(2500 + 10 * (TestAccess::board(*board).state().Runde % 7) * 37);
             control<QPushButton>(navigator.bierometer(), BierometerNames::Stopp)->click();
             control<QPushButton>(navigator.bierometer(), BierometerNames::Ok)->click();
         }

@@ -37,42 +37,42 @@ void TestStartWarmUp::boardBuiltAheadStartsItsGameAtTheOk()
     QTRY_VERIFY(entry->hasFocus());
     const QString typed = entry->text() + u'7';
     QTest::keyClick(entry, Qt::Key_7);
-    QTRY_VERIFY(ahead.navigator.boardBuiltAhead());
+    QTRY_VERIFY(TestAccess::boardBuiltAhead(ahead.navigator));
     // The key went where it was typed.
     QCOMPARE(entry->text(), typed);
-    const Spielfeld* built = ahead.navigator.boardBuiltAhead();
+    const Spielfeld* built = TestAccess::boardBuiltAhead(ahead.navigator);
     QVERIFY(!built->isVisible());
-    QVERIFY(!built->loaded());
+    QVERIFY(!TestAccess::gameStarted(*built));
     QVERIFY(!ahead.navigator.spielfeld());
     QCOMPARE(ahead.visibleWindows(), 1);
-    QCOMPARE(ahead.navigator.visibleWindow(), ahead.navigator.wilkommen());
+    QCOMPARE(test::visibleWindow(ahead.navigator), ahead.navigator.wilkommen());
     QCOMPARE(ahead.scoreboard.text(Field::AnzSpieler), QStringLiteral("0"));
     QCOMPARE(ahead.scoreboard.text(Field::onLine), QStringLiteral("0"));
-    QCOMPARE(built->board().state().AmZug, 0);
-    QCOMPARE(built->board().state().WurfNr, 0);
+    QCOMPARE(TestAccess::board(*built).state().AmZug, 0);
+    QCOMPARE(TestAccess::board(*built).state().WurfNr, 0);
     QCOMPARE(GameFixture::control<QLabel>(built, SpielfeldNames::Aktion)->text(), QStringLiteral("???"));
 
     // An entry that is refused leaves it as it is.
     QVERIFY(ahead.enterPlayers(QStringLiteral("21")));
     QVERIFY(!ahead.navigator.spielfeld());
-    QVERIFY(!built->loaded());
+    QVERIFY(!TestAccess::gameStarted(*built));
 
     QVERIFY(ahead.enterPlayers(QStringLiteral("7")));
     GameFixture atTheOk;
     QVERIFY(atTheOk.enterPlayers(QStringLiteral("7")));
     QCOMPARE(ahead.board(), built);
-    QVERIFY(!ahead.navigator.boardBuiltAhead());
-    QVERIFY(ahead.board()->loaded());
+    QVERIFY(!TestAccess::boardBuiltAhead(ahead.navigator));
+    QVERIFY(TestAccess::gameStarted(*ahead.board()));
     QVERIFY(ahead.board()->isVisible());
     QCOMPARE(ahead.visibleWindows(), 1);
-    QCOMPARE(ahead.board()->board().aktion(), atTheOk.board()->board().aktion());
-    QCOMPARE(ahead.board()->board().state().AmZug, atTheOk.board()->board().state().AmZug);
-    QCOMPARE(ahead.board()->board().state().Naechster, atTheOk.board()->board().state().Naechster);
-    QCOMPARE(GameFixture::control<QLabel>(ahead.board(), SpielfeldNames::Aktion)->text(), ahead.board()->board().aktion());
+    QCOMPARE(TestAccess::board(*ahead.board()).aktion(), TestAccess::board(*atTheOk.board()).aktion());
+    QCOMPARE(TestAccess::board(*ahead.board()).state().AmZug, TestAccess::board(*atTheOk.board()).state().AmZug);
+    QCOMPARE(TestAccess::board(*ahead.board()).state().Naechster, TestAccess::board(*atTheOk.board()).state().Naechster);
+    QCOMPARE(GameFixture::control<QLabel>(ahead.board(), SpielfeldNames::Aktion)->text(), TestAccess::board(*ahead.board()).aktion());
     // Built ahead or not, the board is the one board of the run: asking again builds no other.
     const StartWarmUp again(ahead.navigator);
     QCOMPARE(ahead.board(), built);
-    QVERIFY(!ahead.navigator.boardBuiltAhead());
+    QVERIFY(!TestAccess::boardBuiltAhead(ahead.navigator));
 }
 
 void TestStartWarmUp::noBoardAheadWhileAScreenReaderListens()
@@ -86,10 +86,10 @@ void TestStartWarmUp::noBoardAheadWhileAScreenReaderListens()
     // What would build it ahead has had its passes: the faces loaded, the key handled.
     QTRY_VERIFY(warmUp.facesLoaded());
     QCoreApplication::processEvents();
-    QVERIFY(!game.navigator.boardBuiltAhead());
+    QVERIFY(!TestAccess::boardBuiltAhead(game.navigator));
     // The game is none the worse: the board is built and its game started at the Ok.
     QVERIFY(game.enterPlayers(QStringLiteral("7")));
-    QVERIFY(game.board()->loaded());
+    QVERIFY(TestAccess::gameStarted(*game.board()));
     QVERIFY(game.board()->isVisible());
     QCOMPARE(game.visibleWindows(), 1);
 }

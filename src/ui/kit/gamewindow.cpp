@@ -4,7 +4,7 @@
 #include "kit/inputgate.h"
 #include "kit/palette.h"
 #include "kit/readercache.h"
-#include "kit/sync.h"
+#include "kit/showstate.h"
 #include "kit/x11.h"
 
 #include <QCloseEvent>
@@ -64,8 +64,6 @@ GameWindow::GameWindow(const QString& objectName, const QString& title, QSize si
     setAttribute(Qt::WA_QuitOnClose, false);
     awaitAssistiveTechnology(*this);
     setKey(quitKey, this, [this] { Q_EMIT closeRequested(); });
-    // Seen before the control with the focus.
-    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void GameWindow::setKey(QKeyCombination key, const QObject* owner, std::function<void()> act)
@@ -156,6 +154,10 @@ void GameWindow::showEvent(QShowEvent* event)
         x11::prepareForMapping(windowHandle());
     // Its native window exists by now; a window made anew (the board's, recreated) is guarded anew.
     InputGate::guard(this);
+    // The window's keys, seen before the control with the focus, while it is shown: a hidden
+    // window gets no keys (the gate drops them), and a window discarded, hidden, waiting to be
+    // deleted, costs the application's other events nothing.
+    QCoreApplication::instance()->installEventFilter(this);
     focusFirstControl(this);
 }
 
@@ -173,6 +175,7 @@ void GameWindow::changeEvent(QEvent* event)
 void GameWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    QCoreApplication::instance()->removeEventFilter(this);
     forgetKeysDown();
 }
 

@@ -2,7 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/sync.h"
+#include "kit/showstate.h"
 #include "windows/bierometernames.h"
 #include "drinktimer/records.h"
 #include "scoreboard/scoreboard.h"
@@ -65,7 +65,7 @@ constexpr Control form[] = {
 
 } // namespace
 
-Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
+Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock)
     : GameWindow(QStringLiteral("Bierometer"), QStringLiteral("Form1"), QSize(463, 360))
     , m_scoreboard(scoreboard)
     , m_stopwatch(clock, scoreboard.locale())
@@ -81,7 +81,7 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     m_zaehler.setObjectName(QStringLiteral("Zähler"));
     m_zaehler.setParent(this);
     m_zaehler.setTimerType(Qt::PreciseTimer);
-    m_zaehler.setInterval(timings.intervalMs);
+    m_zaehler.setInterval(int(Stopwatch::timerInterval.count()));
     connect(&m_zaehler, &QTimer::timeout, &m_stopwatch, &Stopwatch::onTimerEvent);
     connect(&m_stopwatch, &Stopwatch::textChanged, this, &Bierometer::showState);
     connect(&m_stopwatch, &Stopwatch::stateChanged, this, &Bierometer::showState);

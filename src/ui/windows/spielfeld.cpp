@@ -2,7 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/sync.h"
+#include "kit/showstate.h"
 #include "windows/spielfeldnames.h"
 
 #include <QEvent>
@@ -103,7 +103,7 @@ QString Spielfeld::thrownFaces() const
     return QStringLiteral("Würfel: ") + faces.join(QStringLiteral(", ")) + QStringLiteral(". ");
 }
 
-Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings, Load load)
+Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, GameStart gameStart)
     : GameWindow(QStringLiteral("Spielfeld"), QStringLiteral("   "), QSize(385, 532))
     , m_board(scoreboard, clock, random)
 {
@@ -130,7 +130,7 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
         timer.setObjectName(QStringLiteral("Wurf%1").arg(die));
         timer.setParent(this);
         timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(timings.dieIntervalMs);
+        timer.setInterval(Board::dieTimerIntervalMs);
         connect(&timer, &QTimer::timeout, this, [this, die] { m_board.tickWurf(die); });
     }
 
@@ -144,15 +144,15 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     connect(&m_board, &Board::changed, this, &Spielfeld::showState);
     connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
 
-    if (load == Load::AtCreation)
-        this->load();
+    if (gameStart == GameStart::AtCreation)
+        startGame();
 }
 
-void Spielfeld::load()
+void Spielfeld::startGame()
 {
-    if (m_loaded)
+    if (m_gameStarted)
         return;
-    m_loaded = true;
+    m_gameStarted = true;
     m_board.newGame();
     showState();
 }
@@ -165,7 +165,7 @@ void Spielfeld::enableAusgefuehrt()
 void Spielfeld::showEvent(QShowEvent* event)
 {
     // A board built ahead starts its game at its first showing at the latest.
-    load();
+    startGame();
     // Back on the board, the keys work where the turn goes on: its first control is the first of
     // its buttons enabled.
     GameWindow::showEvent(event);

@@ -2,7 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/sync.h"
+#include "kit/showstate.h"
 #include "welcome/playercount.h"
 #include "windows/wilkommennames.h"
 

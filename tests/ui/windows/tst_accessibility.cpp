@@ -160,7 +160,8 @@ struct ScriptedBoard {
     {
         scoreboard.setInteger(Field::AnzSpieler, 4);
         random.push(0.1f);
-        board = std::make_unique<Spielfeld>(scoreboard, clock, random, Spielfeld::Timings { 0 });
+        board = std::make_unique<Spielfeld>(scoreboard, clock, random);
+        setDieInterval(*board, 0);
         board->show();
     }
 
@@ -176,12 +177,12 @@ struct ScriptedBoard {
             random.pushFace(face, face == 1 || face == 6 || die < 3 ? 15 : 16);
             press(wurf);
             // A die timer at 0 ms may start and settle within one pass of events.
-            auto thrown = [&] { return board->board().dieTimerRunning(die) || board->board().slotFace(die) != 0; };
+            auto thrown = [&] { return TestAccess::board(*board).dieTimerRunning(die) || TestAccess::board(*board).slotFace(die) != 0; };
             if (!GameFixture::runUntil(thrown))
                 return false;
             const bool settled = GameFixture::runUntil([&] {
                 check();
-                return !board->board().dieTimerRunning(die);
+                return !TestAccess::board(*board).dieTimerRunning(die);
             });
             if (!settled)
                 return false;
@@ -269,7 +270,7 @@ QStringList whatIsShown(const QList<QWidget*>& windows, const GameFixture& game)
     for (const auto& info : Scoreboard::fields)
         shown.append(game.scoreboard.text(info.field));
     if (const Spielfeld* board = game.board()) {
-        const Board& model = board->board();
+        const Board& model = TestAccess::board(*board);
         const BoardState& state = model.state();
         shown.append(model.aktion());
         shown.append(QStringLiteral("throw %1, turn %2, thrower %3, next %4, dice %5 %6 %7")
@@ -514,7 +515,7 @@ void TestAccessibility::readOut()
     Stage stage(window);
     QVERIFY(stage.window);
     if (window == u"Spielfeld")
-        expected.replaceInStrings(QStringLiteral("{Aktion}"), stage.game.board()->board().aktion());
+        expected.replaceInStrings(QStringLiteral("{Aktion}"), TestAccess::board(*stage.game.board()).aktion());
 
     const QStringList lines = ::readOut(stage.window);
     qDebug().noquote() << "A screen reader reads on" << window << ":\n  " + lines.join(QStringLiteral("\n  "));
@@ -625,7 +626,7 @@ void TestAccessibility::dieSlotsReadTheirFaces()
     auto followsThePicture = [&] {
         for (int slot = 1; slot <= 3; ++slot) {
             auto* view = GameFixture::control<kit::PictureView>(game.board.get(), slots[slot - 1]);
-            const int face = game.board->board().slotFace(slot);
+            const int face = TestAccess::board(*game.board).slotFace(slot);
             const QString expected = face == 0 ? QStringLiteral("Würfel %1: leer").arg(slot)
                                                : QStringLiteral("Würfel %1: %2").arg(slot).arg(face);
             const QString name = QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name);
@@ -640,7 +641,7 @@ void TestAccessibility::dieSlotsReadTheirFaces()
     QCOMPARE(accessible(game.board.get(), slots[2])->text(QAccessible::Name), QStringLiteral("Würfel 3: 5"));
 
     // The turn completed, the dice go blank and say so.
-    QVERIFY(game.board->board().ausgefuehrtEnabled());
+    QVERIFY(TestAccess::board(*game.board).ausgefuehrtEnabled());
     press(accessible(game.board.get(), SpielfeldNames::Ausgefuehrt));
     QTRY_COMPARE(accessible(game.board.get(), slots[2])->text(QAccessible::Name), QStringLiteral("Würfel 3: leer"));
     QCOMPARE(accessible(game.board.get(), slots[0])->text(QAccessible::Name), QStringLiteral("Würfel 1: leer"));
@@ -687,19 +688,19 @@ void TestAccessibility::messageIsANotice()
     ScriptedBoard game;
     QAccessibleInterface* aktion = accessible(game.board.get(), SpielfeldNames::Aktion);
     QCOMPARE(aktion->role(), QAccessible::Notification);
-    QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
-    QVERIFY(game.board->board().aktion().startsWith(QStringLiteral("Wilkommen! Spieler 1 ")));
+    QCOMPARE(aktion->text(QAccessible::Name), TestAccess::board(*game.board).aktion());
+    QVERIFY(TestAccess::board(*game.board).aktion().startsWith(QStringLiteral("Wilkommen! Spieler 1 ")));
 
     // The judged throw is read with its three faces first, as the slots show them.
     QVERIFY(game.throwDice({ 6, 2, 6 }));
     const QString judged = aktion->text(QAccessible::Name);
-    QCOMPARE(judged, QStringLiteral("Würfel: 6, 2, 6. ") + game.board->board().aktion());
+    QCOMPARE(judged, QStringLiteral("Würfel: 6, 2, 6. ") + TestAccess::board(*game.board).aktion());
     // Read as its text too, as the label shows it, with the faces first: a screen reader that says
     // a notification's name and then its text where the two differ would say the message twice.
     QCOMPARE(wholeText(aktion), judged);
-    QCOMPARE(GameFixture::control<QLabel>(game.board.get(), SpielfeldNames::Aktion)->text(), game.board->board().aktion());
-    QVERIFY(game.board->board().aktion().startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
-    QVERIFY(game.board->board().messenEnabled());
+    QCOMPARE(GameFixture::control<QLabel>(game.board.get(), SpielfeldNames::Aktion)->text(), TestAccess::board(*game.board).aktion());
+    QVERIFY(TestAccess::board(*game.board).aktion().startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
+    QVERIFY(TestAccess::board(*game.board).messenEnabled());
     QCOMPARE(game.board->focusWidget(), GameFixture::control(game.board.get(), SpielfeldNames::Messen));
     for (const char16_t* button : { SpielfeldNames::cmdWURF, SpielfeldNames::Ausgefuehrt, SpielfeldNames::Messen })
         QCOMPARE(accessible(game.board.get(), button)->text(QAccessible::Description), QString());
@@ -707,14 +708,14 @@ void TestAccessibility::messageIsANotice()
     // The completed turn's message names the next player, and no dice.
     game.board->enableAusgefuehrt();
     press(accessible(game.board.get(), SpielfeldNames::Ausgefuehrt));
-    QVERIFY(GameFixture::runUntil([&] { return game.board->board().cmdWURFEnabled(); }));
-    QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
+    QVERIFY(GameFixture::runUntil([&] { return TestAccess::board(*game.board).cmdWURFEnabled(); }));
+    QCOMPARE(aktion->text(QAccessible::Name), TestAccess::board(*game.board).aktion());
     QVERIFY(!aktion->text(QAccessible::Name).contains(QStringLiteral("Würfel:")));
-    QCOMPARE(wholeText(aktion), game.board->board().aktion());
+    QCOMPARE(wholeText(aktion), TestAccess::board(*game.board).aktion());
 
     // The next judged throw has its own faces, whatever rule it meets.
     QVERIFY(game.throwDice({ 3, 4, 5 }));
-    QCOMPARE(aktion->text(QAccessible::Name), QStringLiteral("Würfel: 3, 4, 5. ") + game.board->board().aktion());
+    QCOMPARE(aktion->text(QAccessible::Name), QStringLiteral("Würfel: 3, 4, 5. ") + TestAccess::board(*game.board).aktion());
 }
 
 void TestAccessibility::entryIsLabelled()
@@ -1153,9 +1154,9 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
             // Turns until one asks for a drink (for "drink due") or is judged (timed if need be).
             for (int turn = 0; turn < 500; ++turn) {
                 QVERIFY(game.throwDice());
-                if (game.board()->board().messenEnabled() && situation == u"drink due")
+                if (TestAccess::board(*game.board()).messenEnabled() && situation == u"drink due")
                     break;
-                if (game.board()->board().messenEnabled())
+                if (TestAccess::board(*game.board()).messenEnabled())
                     QVERIFY(game.timeDrink(3000));
                 if (situation == u"turn judged")
                     break;
@@ -1166,7 +1167,7 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
     auto* pressed = GameFixture::control<QPushButton>(window, button);
     QVERIFY(pressed);
     QVERIFY(pressed->isEnabled());
-    const BoardState before = game.board() ? game.board()->board().state() : BoardState {};
+    const BoardState before = game.board() ? TestAccess::board(*game.board()).state() : BoardState {};
     const QString players = game.scoreboard.text(Field::AnzSpieler);
 
     QSignalSpy clicked(pressed, &QPushButton::clicked);
@@ -1176,7 +1177,7 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
     QVERIFY(!window->isVisible());
     QTRY_COMPARE(clicked.count(), 1);
 
-    QCOMPARE(game.navigator.visibleWindow()->objectName(), visible);
+    QCOMPARE(test::visibleWindow(game.navigator)->objectName(), visible);
     QCOMPARE(game.visibleWindows(), 1);
     QCOMPARE(game.scoreboard.text(Field::AnzSpieler), players);
     if (situation == u"welcome") {
@@ -1185,9 +1186,9 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
     }
     QVERIFY(pressed->isEnabled());
     for (int die = 1; die <= 3; ++die)
-        QVERIFY(!game.board()->board().dieTimerRunning(die));
+        QVERIFY(!TestAccess::board(*game.board()).dieTimerRunning(die));
     QVERIFY(!game.navigator.bierometer());
-    QVERIFY(game.board()->board().state() == before);
+    QVERIFY(TestAccess::board(*game.board()).state() == before);
 }
 
 // Whatever presses a control of a hidden window, or a disabled control, changes nothing: not
@@ -1337,12 +1338,12 @@ void TestAccessibility::drinkTimerTellsTheTime()
     auto* timer = static_cast<Bierometer*>(stage.window);
     QAccessibleInterface* zeit = accessible(timer, BierometerNames::Zeit);
     press(accessible(timer, BierometerNames::Start));
-    QTRY_VERIFY(timer->stopwatch().stopEnabled());
+    QTRY_VERIFY(TestAccess::stopwatch(*timer).stopEnabled());
     stage.game.clock.advance(4370);
     QTRY_COMPARE(zeit->text(QAccessible::Name), QStringLiteral("4,37"));
     QCOMPARE(accessible(timer, BierometerNames::Ok)->text(QAccessible::Description), QString());
     press(accessible(timer, BierometerNames::Stopp));
-    QTRY_VERIFY(timer->stopwatch().okEnabled());
+    QTRY_VERIFY(TestAccess::stopwatch(*timer).okEnabled());
     for (const char16_t* button : { BierometerNames::Ok, BierometerNames::Abbrechen })
         QCOMPARE(accessible(timer, button)->text(QAccessible::Description), QStringLiteral("4,37 Sek. von Spieler 3"));
 }
@@ -1363,7 +1364,7 @@ void TestAccessibility::changesAreAnnounced()
     events.clear();
     QVERIFY(game.throwDice({ 6, 4, 6 }));
     // The judged throw's message, read with its faces first.
-    const QString message = QStringLiteral("Würfel: 6, 4, 6. ") + game.board->board().aktion();
+    const QString message = QStringLiteral("Würfel: 6, 4, 6. ") + TestAccess::board(*game.board).aktion();
     auto announced = [](QObject* object, const QString& name) {
         return std::any_of(events.begin(), events.end(), [&](const Event& e) {
             return e.type == QAccessible::NameChanged && e.object == object && e.name == name;
@@ -1374,12 +1375,13 @@ void TestAccessibility::changesAreAnnounced()
 
     // The running time is read when asked for, but announced only when the clock starts and stops.
     game.scoreboard.setText(Field::Trinker, QStringLiteral("3"));
-    Bierometer timer(game.scoreboard, game.clock, Bierometer::Timings { 0 });
+    Bierometer timer(game.scoreboard, game.clock);
+    setCounterInterval(timer, 0);
     timer.show();
     auto* zeit = GameFixture::control<QLabel>(&timer, BierometerNames::Zeit);
     events.clear();
     press(accessible(&timer, BierometerNames::Start));
-    QTRY_VERIFY(timer.stopwatch().stopEnabled());
+    QTRY_VERIFY(TestAccess::stopwatch(timer).stopEnabled());
     QStringList shownTimes;
     for (int step = 0; step < 200; ++step) {
         game.clock.advance(10);
@@ -1388,7 +1390,7 @@ void TestAccessibility::changesAreAnnounced()
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(zeit)->text(QAccessible::Name), zeit->text());
     press(accessible(&timer, BierometerNames::Stopp));
-    QTRY_VERIFY(timer.stopwatch().okEnabled());
+    QTRY_VERIFY(TestAccess::stopwatch(timer).okEnabled());
     const auto zeitEvents = std::count_if(events.begin(), events.end(),
         [zeit](const Event& e) { return e.type == QAccessible::NameChanged && e.object == zeit; });
     QCOMPARE(zeitEvents, 2);
@@ -1421,7 +1423,7 @@ void TestAccessibility::noticesAreAnnounced()
         QVERIFY(game.throwDice({ 6, 2, 6 }));
         // Once, as die 3 settles, with the three faces before the message; the roll's ticks say
         // nothing.
-        const QString judged = QStringLiteral("Würfel: 6, 2, 6. ") + game.board->board().aktion();
+        const QString judged = QStringLiteral("Würfel: 6, 2, 6. ") + TestAccess::board(*game.board).aktion();
         QCOMPARE(shown(aktion), QStringList { judged });
         // The message is told last, once the focus has moved to the button that goes on.
         const auto focusAt = std::find_if(events.begin(), events.end(),
@@ -1432,7 +1434,7 @@ void TestAccessibility::noticesAreAnnounced()
             QVERIFY(focusAt < messageAt);
         // The dice settle without a word from the message.
         events.clear();
-        QVERIFY(game.board->board().messenEnabled());
+        QVERIFY(TestAccess::board(*game.board).messenEnabled());
         QCOMPARE(shown(aktion), QStringList());
     }
 
@@ -1488,7 +1490,7 @@ void TestAccessibility::shownWindowsAreMetAnew()
             QVERIFY(!now->state().invisible);
             return;
         }
-        if (game.board()->board().messenEnabled())
+        if (TestAccess::board(*game.board()).messenEnabled())
             QVERIFY(game.timeDrink(1000));
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
     }

@@ -138,8 +138,8 @@ void TestKeyboard::playTurn(GameFixture& game, int& timedDrinks)
         QCOMPARE(focusedName(), QStringLiteral("cmdWURF"));
         press(Qt::Key_Space);
     }
-    QVERIFY(GameFixture::runUntil([board] { return board->board().ausgefuehrtEnabled() || board->board().messenEnabled(); }));
-    if (board->board().messenEnabled()) {
+    QVERIFY(GameFixture::runUntil([board] { return TestAccess::board(*board).ausgefuehrtEnabled() || TestAccess::board(*board).messenEnabled(); }));
+    if (TestAccess::board(*board).messenEnabled()) {
         timeDrink(game);
         ++timedDrinks;
     }
@@ -149,7 +149,7 @@ void TestKeyboard::playTurn(GameFixture& game, int& timedDrinks)
     QCOMPARE(focusedName(), QStringLiteral("Ausgeführt"));
     press(Qt::Key_Space);
 
-    const auto turns = board->board().state().Runde;
+    const auto turns = TestAccess::board(*board).state().Runde;
     if (turns == 80 || turns == 160) {
         // The penalty window waits for its Ok picture, which has the focus.
         QVERIFY(shownInFront(game.navigator.strafe()));
@@ -178,7 +178,7 @@ void TestKeyboard::wholeGame()
     QCOMPARE(focusedName(), QStringLiteral("cmdWURF"));
 
     int timedDrinks = 0;
-    while (game.board()->board().state().Runde < 81) {
+    while (TestAccess::board(*game.board()).state().Runde < 81) {
         playTurn(game, timedDrinks);
         if (QTest::currentTestFailed())
             return;

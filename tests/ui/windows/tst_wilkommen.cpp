@@ -81,7 +81,7 @@ void TestWilkommen::entries()
         QTRY_VERIFY(!game.navigator.wilkommen()); // discarded once its handler is done
         QCOMPARE(game.visibleWindows(), 1);
         // The board's first message names a player from 1 to the accepted count.
-        const QString message = game.board()->board().aktion();
+        const QString message = TestAccess::board(*game.board()).aktion();
         QVERIFY(message.startsWith(QStringLiteral("Wilkommen! Spieler ")));
         QVERIFY(message.endsWith(QStringLiteral(" wurde für den ersten Zug erwählt!")));
         const int first = message.section(u' ', 2, 2).toInt();
