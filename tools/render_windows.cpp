@@ -86,8 +86,8 @@ int main(int argc, char* argv[])
     save(welcome, QStringLiteral("wilkommen-fehler"));
 
     QTest::mouseClick(control<kit::TextLabel>(welcome, WilkommenNames::Label1), Qt::LeftButton);
-    save(navigator.regeln(), QStringLiteral("regeln"));
-    control<QPushButton>(navigator.regeln(), RegelnNames::Command1)->click();
+    save(navigator.window<Regeln>(), QStringLiteral("regeln"));
+    control<QPushButton>(navigator.window<Regeln>(), RegelnNames::Command1)->click();
 
     control<kit::TextBox>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->setText(QStringLiteral("12"));
     TestAccess::clickOk(*navigator.wilkommen());
@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
     }
 
     control<QPushButton>(board, SpielfeldNames::Messen)->click();
-    Bierometer* timer = navigator.bierometer();
+    Bierometer* timer = navigator.window<Bierometer>();
     save(timer, QStringLiteral("bierometer"));
     control<QPushButton>(timer, BierometerNames::Start)->click();
     clock.advanceMonotonic(4370);
@@ -136,7 +136,7 @@ int main(int argc, char* argv[])
     control<QPushButton>(navigator.eigenschaften(), EigenschaftenNames::Ok)->click();
 
     // Play on to the penalty after the 80th turn.
-    while (!navigator.strafe()) {
+    while (!navigator.window<Strafe>()) {
         if (TestAccess::board(*board).cmdWURFEnabled()) {
             wurf->click();
             wurf->click();
@@ -145,13 +145,13 @@ int main(int argc, char* argv[])
         }
         if (TestAccess::board(*board).messenEnabled()) {
             control<QPushButton>(board, SpielfeldNames::Messen)->click();
-            control<QPushButton>(navigator.bierometer(), BierometerNames::Start)->click();
+            control<QPushButton>(navigator.window<Bierometer>(), BierometerNames::Start)->click();
             clock.advanceMonotonic(2500 + 10 * (TestAccess::board(*board).state().Runde % 7) * 37);
-            control<QPushButton>(navigator.bierometer(), BierometerNames::Stopp)->click();
-            control<QPushButton>(navigator.bierometer(), BierometerNames::Ok)->click();
+            control<QPushButton>(navigator.window<Bierometer>(), BierometerNames::Stopp)->click();
+            control<QPushButton>(navigator.window<Bierometer>(), BierometerNames::Ok)->click();
         }
         control<QPushButton>(board, SpielfeldNames::Ausgefuehrt)->click();
     }
-    save(navigator.strafe(), QStringLiteral("strafe"));
+    save(navigator.window<Strafe>(), QStringLiteral("strafe"));
     return 0;
 }

@@ -3,6 +3,8 @@
 // What the program does ahead of the player once the welcome window is up: the order of the
 // start's work after the first frame. The navigator only builds the board ahead when asked.
 
+#include "core/testaccess.h"
+
 #include <QObject>
 
 namespace kelvarn {
@@ -17,11 +19,11 @@ public:
     // (Navigator::buildBoardAhead). Nothing, if the welcome window is not shown.
     explicit StartWarmUp(Navigator& navigator);
 
-    // Whether the faces are loaded ahead.
-    bool facesLoaded() const { return m_facesLoaded; }
-
 private:
+    friend struct kelvarn::TestAccess;
+
     Navigator& m_navigator;
+    // Whether the faces are loaded ahead.
     bool m_facesLoaded = false;
     bool m_countTyped = false;
 };

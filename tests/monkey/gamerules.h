@@ -38,7 +38,7 @@ inline std::vector<QTimer*> runningGameTimers(const Navigator& navigator)
         for (int die = 1; die <= 3; ++die)
             if (QTimer& timer = TestAccess::dieTimer(*board, die); timer.isActive())
                 timers.push_back(&timer);
-    if (Bierometer* drink = navigator.bierometer())
+    if (Bierometer* drink = navigator.window<Bierometer>())
         if (QTimer& timer = TestAccess::zaehler(*drink); timer.isActive())
             timers.push_back(&timer);
     return timers;
@@ -138,8 +138,8 @@ inline std::optional<QString> brokenGameRule(const Navigator& navigator)
     if (visibleTopLevels != 1)
         return QStringLiteral("%1 top-level widgets visible").arg(visibleTopLevels);
     // The timer, penalty and rules windows exist only while they are shown.
-    for (QWidget* transient : { static_cast<QWidget*>(navigator.bierometer()), static_cast<QWidget*>(navigator.strafe()),
-             static_cast<QWidget*>(navigator.regeln()) })
+    for (QWidget* transient : { static_cast<QWidget*>(navigator.window<Bierometer>()), static_cast<QWidget*>(navigator.window<Strafe>()),
+             static_cast<QWidget*>(navigator.window<Regeln>()) })
         if (transient && !transient->isVisible())
             return transient->objectName() + QStringLiteral(" is loaded but hidden");
 

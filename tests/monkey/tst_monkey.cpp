@@ -413,7 +413,7 @@ private:
         const Navigator& navigator = m_game.navigator;
         const Scoreboard& scoreboard = m_game.scoreboard;
         if (now == u"Bierometer") {
-            const QWidget* w = navigator.bierometer();
+            const QWidget* w = navigator.window<Bierometer>();
             using names = BierometerNames;
             if (label(w, names::Zeit) != u"0.00" || label(w, names::AktSpieler) != scoreboard.text(Field::Trinker)
                 || !enabled(w, names::Start) || enabled(w, names::Stopp) || enabled(w, names::Ok)
@@ -424,7 +424,7 @@ private:
                 return QStringLiteral("Messen stays enabled while the drink is timed");
         }
         if (now == u"Strafe") {
-            const QWidget* w = navigator.strafe();
+            const QWidget* w = navigator.window<Strafe>();
             const auto turns = TestAccess::board(*navigator.spielfeld()).state().Runde;
             if (turns != 80 && turns != 160)
                 return QStringLiteral("the penalty came after turn %1").arg(turns);

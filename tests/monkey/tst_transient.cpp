@@ -266,7 +266,7 @@ bool TestTransient::startGame()
 bool TestTransient::readRules(QWidget* from, const char16_t* label)
 {
     KELVARN_REQUIRE(click(from, label));
-    QPointer<QWidget> rules = m_navigator->regeln();
+    QPointer<QWidget> rules = m_navigator->window<Regeln>();
     KELVARN_REQUIRE(expectVisible(rules, "Regeln"));
     KELVARN_REQUIRE(settleAndCheck());
     KELVARN_REQUIRE(click(rules, RegelnNames::Command1));
@@ -302,11 +302,11 @@ bool TestTransient::throwDice()
 bool TestTransient::timeDrink(bool confirm)
 {
     KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::Messen));
-    QPointer<QWidget> drink = m_navigator->bierometer();
+    QPointer<QWidget> drink = m_navigator->window<Bierometer>();
     KELVARN_REQUIRE(expectVisible(drink, "Bierometer"));
     KELVARN_REQUIRE(settleAndCheck());
     KELVARN_REQUIRE(click(drink, BierometerNames::Start));
-    QTimer* counter = m_navigator->bierometer() ? &TestAccess::zaehler(*m_navigator->bierometer()) : nullptr;
+    QTimer* counter = m_navigator->window<Bierometer>() ? &TestAccess::zaehler(*m_navigator->window<Bierometer>()) : nullptr;
     // A tick every tenth of a second: the game's counter ticks every millisecond, but what it
     // shows changes only with the hundredths, and every tick here shows a new time.
     const int tenths = 3 + (m_drinks * 7) % 10;
@@ -338,7 +338,7 @@ bool TestTransient::completeTurn(bool penalty)
     const std::int64_t turns = board.state().Runde;
     KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::Ausgefuehrt));
     KELVARN_REQUIRE_COMPARE(board.state().Runde, turns + 1);
-    QPointer<QWidget> shown = m_navigator->strafe();
+    QPointer<QWidget> shown = m_navigator->window<Strafe>();
     // The 80th and the 160th turn bring the penalty, in play as in the penalty's round trips.
     KELVARN_REQUIRE_COMPARE(bool(shown), turns + 1 == 80 || turns + 1 == 160);
     if (!shown)

@@ -84,7 +84,7 @@ void TestStartWarmUp::noBoardAheadWhileAScreenReaderListens()
     QTRY_VERIFY(entry->hasFocus());
     QTest::keyClick(entry, Qt::Key_7);
     // What would build it ahead has had its passes: the faces loaded, the key handled.
-    QTRY_VERIFY(warmUp.facesLoaded());
+    QTRY_VERIFY(TestAccess::facesLoaded(warmUp));
     QCoreApplication::processEvents();
     QVERIFY(!TestAccess::boardBuiltAhead(game.navigator));
     // The game is none the worse: the board is built and its game started at the Ok.

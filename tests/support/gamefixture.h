@@ -103,7 +103,7 @@ struct GameFixture {
     [[nodiscard]] bool timeDrink(std::int64_t ms, bool confirm = true)
     {
         KELVARN_REQUIRE(clickButton(board(), SpielfeldNames::Messen));
-        QWidget* timer = navigator.bierometer();
+        QWidget* timer = navigator.window<Bierometer>();
         KELVARN_REQUIRE(timer);
         KELVARN_REQUIRE(clickButton(timer, BierometerNames::Start));
         clock.advance(ms);

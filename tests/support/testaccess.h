@@ -110,6 +110,13 @@ struct TestAccess {
         return window.m_zaehler;
     }
 
+    // The start's warm-up: whether the faces are loaded ahead.
+    template<typename StartWarmUp>
+    [[nodiscard]] static bool facesLoaded(const StartWarmUp& warmUp)
+    {
+        return warmUp.m_facesLoaded;
+    }
+
     // The navigator: the board built ahead and not yet shown (null before it is built and once
     // it is the board); the scoreboard its windows show; what to do to each window as it is made,
     // before anything else.

@@ -31,7 +31,7 @@ public:
     Board(Scoreboard& scoreboard, Clock& clock, RandomSource& random, QObject* parent = nullptr);
 
     // Events.
-    void newGame(); // the board window's Load: first player, welcome message
+    void newGame(); // the board window's game starts: first player, welcome message
     // The three clicks do nothing while their button is disabled (cmdWURFEnabled() and so on).
     void clickWurf(); // cmdWURF: starts the next die
     void tickWurf(int die); // a tick of die timer Wurf1..Wurf3; a stopped timer's tick is ignored

@@ -133,7 +133,9 @@ qreal devicePixelRatio();
 QFont letteringFont();
 QStringList letteringTexts();
 
-// Paints every picture at once, so that no picture is painted while the game runs.
+// Paints every picture of the catalogue at once, into the cache the windows draw from. The game
+// leaves each window to paint its own as it is built (kit/warmup.h); the tests and the benchmarks
+// measure and check the whole set with it.
 void prepareAll();
 
 // The program's icon, drawn afresh at a larger size (for the desktop's icon theme).

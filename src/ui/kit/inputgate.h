@@ -16,7 +16,9 @@
 //   shown, and the windows connect to that alone, never to clicked.
 // - a click the model's state disables, from wherever it comes: the models refuse it
 //   (Board::clickWurf, clickAusgefuehrt, clickMessen, Stopwatch::start and stop do nothing while
-//   their button is disabled), whoever calls them.
+//   their button is disabled), whoever calls them; the window handlers that act before the model
+//   is asked look at the same flag first (Spielfeld::clickMessen opens the drink timer,
+//   Bierometer::clickOk and cancel close it).
 // - work a window queued for later (the board built ahead after the first key) looks again,
 //   when it runs, whether its window is still shown (Navigator::buildBoardAhead).
 // - timer ticks are not guarded, on purpose: the dice and the drink timer run on while their

@@ -76,9 +76,6 @@ public:
     Wilkommen* wilkommen() const { return window<Wilkommen>(); }
     Spielfeld* spielfeld() const { return window<Spielfeld>(); }
     Eigenschaften* eigenschaften() const { return window<Eigenschaften>(); }
-    Bierometer* bierometer() const { return window<Bierometer>(); }
-    Strafe* strafe() const { return window<Strafe>(); }
-    Regeln* regeln() const { return window<Regeln>(); }
     // All of them in the order of Windows, those not open as null.
     std::array<kit::GameWindow*, windowCount> windows() const;
 

@@ -1092,11 +1092,11 @@ void TestAccessibility::cornerLabelsPressLikeAClick()
     QCOMPARE(rules->text(QAccessible::Name), QStringLiteral("Regeln"));
     QVERIFY(!rules->state().focusable);
     press(rules);
-    QVERIFY(stage.game.navigator.regeln());
-    QVERIFY(stage.game.navigator.regeln()->isVisible());
+    QVERIFY(stage.game.navigator.window<Regeln>());
+    QVERIFY(stage.game.navigator.window<Regeln>()->isVisible());
     QVERIFY(!stage.window->isVisible());
 
-    press(accessible(stage.game.navigator.regeln(), RegelnNames::Command1));
+    press(accessible(stage.game.navigator.window<Regeln>(), RegelnNames::Command1));
     QTRY_VERIFY(stage.window->isVisible());
     QAccessibleInterface* statistics = accessible(stage.window, SpielfeldNames::Label1);
     QCOMPARE(statistics->text(QAccessible::Name), QStringLiteral("Statistik"));
@@ -1187,7 +1187,7 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
     QVERIFY(pressed->isEnabled());
     for (int die = 1; die <= 3; ++die)
         QVERIFY(!TestAccess::board(*game.board()).dieTimerRunning(die));
-    QVERIFY(!game.navigator.bierometer());
+    QVERIFY(!game.navigator.window<Bierometer>());
     QVERIFY(TestAccess::board(*game.board()).state() == before);
 }
 

@@ -110,7 +110,7 @@ void TestKeyboard::timeDrink(GameFixture& game)
 {
     QTRY_COMPARE(focusedName(), QStringLiteral("Messen"));
     press(Qt::Key_Space);
-    QVERIFY(shownInFront(game.navigator.bierometer()));
+    QVERIFY(shownInFront(game.navigator.window<Bierometer>()));
     QTRY_COMPARE(focusedName(), QStringLiteral("Start"));
     QCOMPARE(focusedWindow(), QStringLiteral("Bierometer"));
     press(Qt::Key_Space);
@@ -152,11 +152,11 @@ void TestKeyboard::playTurn(GameFixture& game, int& timedDrinks)
     const auto turns = TestAccess::board(*board).state().Runde;
     if (turns == 80 || turns == 160) {
         // The penalty window waits for its Ok picture, which has the focus.
-        QVERIFY(shownInFront(game.navigator.strafe()));
+        QVERIFY(shownInFront(game.navigator.window<Strafe>()));
         QTRY_COMPARE(focusedName(), QStringLiteral("Image6"));
         press(Qt::Key_Space);
         QVERIFY(shownInFront(game.board()));
-        QVERIFY(!game.navigator.strafe());
+        QVERIFY(!game.navigator.window<Strafe>());
     }
     QTRY_COMPARE(focusedName(), QStringLiteral("cmdWURF"));
 }

@@ -163,7 +163,7 @@ void TestNavigation::rulesDuringARollingThrow()
     QVERIFY(TestAccess::board(*game.board()).dieTimerRunning(3));
 
     QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
-    QWidget* rules = game.navigator.regeln();
+    QWidget* rules = game.navigator.window<Regeln>();
     QVERIFY(rules && rules->isVisible());
     QCOMPARE(rules->size(), QSize(429, 658));
     QVERIFY(!game.board()->isVisible());
@@ -176,13 +176,13 @@ void TestNavigation::rulesDuringARollingThrow()
     QVERIFY(TestAccess::board(*game.board()).messenEnabled() || TestAccess::board(*game.board()).ausgefuehrtEnabled());
     for (int slot = 1; slot <= 3; ++slot)
         QVERIFY(TestAccess::board(*game.board()).slotFace(slot) >= 1);
-    QTRY_VERIFY(!game.navigator.regeln());
+    QTRY_VERIFY(!game.navigator.window<Regeln>());
 
     // Every opening is a fresh page.
     QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
-    QVERIFY(game.navigator.regeln());
-    QVERIFY(GameFixture::control(game.navigator.regeln(), RegelnNames::Command1)->isEnabled());
-    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), RegelnNames::Command1));
+    QVERIFY(game.navigator.window<Regeln>());
+    QVERIFY(GameFixture::control(game.navigator.window<Regeln>(), RegelnNames::Command1)->isEnabled());
+    QVERIFY(GameFixture::clickButton(game.navigator.window<Regeln>(), RegelnNames::Command1));
 }
 
 void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
@@ -201,7 +201,7 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
         QVERIFY(!TestAccess::board(*game.board()).ausgefuehrtEnabled());
         const QString drinker = game.scoreboard.text(Field::Trinker);
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
-        QWidget* timer = game.navigator.bierometer();
+        QWidget* timer = game.navigator.window<Bierometer>();
         QVERIFY(timer && timer->isVisible());
         QVERIFY(!game.board()->isVisible());
         QCOMPARE(game.visibleWindows(), 1);
@@ -236,7 +236,7 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
         }
         QVERIFY(game.board()->isVisible());
         QVERIFY(TestAccess::board(*game.board()).ausgefuehrtEnabled());
-        QTRY_VERIFY(!game.navigator.bierometer());
+        QTRY_VERIFY(!game.navigator.window<Bierometer>());
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
     }
     QCOMPARE(drinks, 3);
@@ -253,10 +253,10 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
         const auto runde = TestAccess::board(*game.board()).state().Runde;
         QCOMPARE(runde, done + 1);
         if (runde != 80 && runde != 160) {
-            QVERIFY(!game.navigator.strafe());
+            QVERIFY(!game.navigator.window<Strafe>());
             continue;
         }
-        QWidget* penalty = game.navigator.strafe();
+        QWidget* penalty = game.navigator.window<Strafe>();
         QVERIFY(penalty && penalty->isVisible());
         QVERIFY(!game.board()->isVisible());
         QCOMPARE(game.visibleWindows(), 1);
@@ -277,12 +277,12 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
         QVERIFY(TestAccess::board(*game.board()).cmdWURFEnabled());
         QVERIFY(TestAccess::board(*game.board()).aktion().startsWith(QStringLiteral("Spieler ")));
         QVERIFY(!TestAccess::board(*game.board()).visibleIcon());
-        QTRY_VERIFY(!game.navigator.strafe());
+        QTRY_VERIFY(!game.navigator.window<Strafe>());
     }
     // 240 brings no penalty.
     while (TestAccess::board(*game.board()).state().Runde < 241) {
         QVERIFY(game.playTurn());
-        QVERIFY(!game.navigator.strafe());
+        QVERIFY(!game.navigator.window<Strafe>());
     }
 }
 
@@ -317,8 +317,8 @@ void TestNavigation::tenThousandTurns()
             QVERIFY(game.timeDrink(1000 + turn % 5000));
         QCOMPARE(game.visibleWindows(), 1);
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
-        if (game.navigator.strafe())
-            QVERIFY(GameFixture::click(GameFixture::control(game.navigator.strafe(), StrafeNames::Image6)));
+        if (game.navigator.window<Strafe>())
+            QVERIFY(GameFixture::click(GameFixture::control(game.navigator.window<Strafe>(), StrafeNames::Image6)));
         QCOMPARE(game.visibleWindows(), 1);
 
         const BoardState& state = TestAccess::board(*game.board()).state();
@@ -406,16 +406,16 @@ void TestNavigation::stormOnEveryMove()
         else if (situation == u"penalty") {
             for (int turn = 0; turn < 80; ++turn)
                 QVERIFY(game.playTurn());
-            QVERIFY(game.navigator.strafe());
+            QVERIFY(game.navigator.window<Strafe>());
         }
         if (situation == u"drink timer" || situation == u"drink stopped") {
             QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
-            QVERIFY(game.navigator.bierometer());
+            QVERIFY(game.navigator.window<Bierometer>());
         }
         if (situation == u"drink stopped") {
-            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), BierometerNames::Start));
+            QVERIFY(GameFixture::clickButton(game.navigator.window<Bierometer>(), BierometerNames::Start));
             game.clock.advance(2500);
-            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), BierometerNames::Stopp));
+            QVERIFY(GameFixture::clickButton(game.navigator.window<Bierometer>(), BierometerNames::Stopp));
         }
     }
     QCOMPARE(game.visibleWindows(), 1);
@@ -526,11 +526,11 @@ void TestNavigation::cornerKeysMoveOnce()
             }
             QVERIFY(drink);
             QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
-            QVERIFY(game.navigator.bierometer());
+            QVERIFY(game.navigator.window<Bierometer>());
         } else if (situation == u"penalty") {
             for (int turn = 0; turn < 80; ++turn)
                 QVERIFY(game.playTurn());
-            QVERIFY(game.navigator.strafe());
+            QVERIFY(game.navigator.window<Strafe>());
         }
     }
     QCOMPARE(game.visibleWindows(), 1);
