@@ -11,6 +11,7 @@
 #include "core/runtimeerror.h"
 #include "windows/bierometernames.h"
 #include "windows/eigenschaftennames.h"
+#include "support/allwindows.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "windows/strafenames.h"
@@ -560,8 +561,8 @@ void TestMonkey::randomEvents()
 
     // A monkey that never got past the welcome window would prove nothing.
     if (events >= 20000) {
-        for (const char* name : { "Wilkommen", "Spielfeld", "Eigenschaften", "Bierometer", "Regeln", "Strafe" })
-            QVERIFY2(shown[QString::fromLatin1(name)] > 0, name);
+        for (const QString& name : windowNames())
+            QVERIFY2(shown[name] > 0, qPrintable(name));
         QVERIFY(turns >= 160);
     }
 }

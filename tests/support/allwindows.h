@@ -11,6 +11,7 @@
 #include "windows/navigator.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,15 @@
 #include <vector>
 
 namespace kelvarn::test {
+
+// The object names of the game's windows, in the navigator's order, without building one: each
+// window is named after its class.
+inline QStringList windowNames()
+{
+    return []<typename... Window>(std::type_identity<std::tuple<Window...>>) {
+        return QStringList { QString::fromLatin1(Window::staticMetaObject.className()).section(QStringLiteral("::"), -1)... };
+    }(std::type_identity<Navigator::Windows>());
+}
 
 class AllWindows {
 public:

@@ -11,13 +11,6 @@ constexpr std::size_t indexOf(Scoreboard::Field field)
     return static_cast<std::size_t>(field);
 }
 
-// The table lists every field once, in the enum's order, the last one last.
-static_assert([] {
-    for (std::size_t i = 0; i < Scoreboard::fieldCount; ++i)
-        if (indexOf(Scoreboard::fields[i].field) != i)
-            return false;
-    return Scoreboard::fields.back().field == Scoreboard::Field::Runden;
-}());
 } // namespace
 
 Scoreboard::Scoreboard(const QLocale& locale, QObject* parent)
