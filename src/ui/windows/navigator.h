@@ -51,7 +51,7 @@ class Navigator final : public QObject {
     using Held = std::unique_ptr<Window, Discard>;
 
 public:
-    // The game's windows, one of each, in the order windows() lists them. A seventh window is one
+    // The game's windows, one of each, in the order windows() lists them. A new window is one
     // more type here, and one move that opens it (see openOver).
     using Windows = std::tuple<Wilkommen, Spielfeld, Eigenschaften, Bierometer, Strafe, Regeln>;
     static constexpr std::size_t windowCount = std::tuple_size_v<Windows>;
