@@ -10,7 +10,7 @@
 // by Qt's SVG generator, and is read back and compared with the largest PNG.
 
 #include "art/pictures.h"
-#include "core/runtimefolder.h"
+#include "program/runtimefolder.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -16,6 +16,7 @@
 #include "windows/navigator.h"
 #include "windows/regelnnames.h"
 #include "windows/wilkommennames.h"
+#include "support/pace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,19 @@ void save(QWidget* window, const QString& name)
         std::printf("%s\n", qPrintable(path));
 }
 
+// Rolls the dice thrown so far until they stand: each rolling die ticks once a round, die 1 first.
+void rollOut(Spielfeld* board)
+{
+    for (bool rolling = true; rolling;) {
+        rolling = false;
+        for (int die = 1; die <= 3; ++die)
+            if (TestAccess::board(*board).dieTimerRunning(die)) {
+                TestAccess::board(*board).tickWurf(die);
+                rolling = true;
+            }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,7 +71,12 @@ int main(int argc, char* argv[])
     // dice mix in, stays at 12:34:56.5, the time docs/screenshots were drawn at.
     ManualClock clock(45296.5);
     DiceGenerator dice(20261221);
-    Navigator navigator(scoreboard, clock, dice, NavigatorTimings { 1, 1 });
+    // The dice tick by hand below, in a fixed order: three timers of a millisecond each took turns
+    // as the machine let them, each drawing from the one generator, and the pictures changed from
+    // run to run. The drink timer's ticks only show the time, which the clock gives.
+    constexpr int never = 24 * 60 * 60 * 1000;
+    Navigator navigator(scoreboard, clock, dice);
+    test::setTimings(navigator, NavigatorTimings { never, 1 });
     navigator.start();
 
     Wilkommen* welcome = navigator.wilkommen();
@@ -67,8 +86,8 @@ int main(int argc, char* argv[])
     save(welcome, QStringLiteral("wilkommen-fehler"));
 
     QTest::mouseClick(control<kit::TextLabel>(welcome, WilkommenNames::Label1), Qt::LeftButton);
-    save(navigator.regeln(), QStringLiteral("regeln"));
-    control<QPushButton>(navigator.regeln(), RegelnNames::Command1)->click();
+    save(navigator.window<Regeln>(), QStringLiteral("regeln"));
+    control<QPushButton>(navigator.window<Regeln>(), RegelnNames::Command1)->click();
 
     control<kit::TextBox>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->setText(QStringLiteral("12"));
     TestAccess::clickOk(*navigator.wilkommen());
@@ -83,13 +102,16 @@ int main(int argc, char* argv[])
         wurf->click();
         wurf->click();
         if (!rolledShown) {
-            QTest::qWait(40);
+            // As the board looks a few ticks into its first throw.
+            for (int tick = 0; tick < 3; ++tick)
+                for (int die = 1; die <= 3; ++die)
+                    if (TestAccess::board(*board).dieTimerRunning(die))
+                        TestAccess::board(*board).tickWurf(die);
             save(board, QStringLiteral("spielfeld-wurf"));
             rolledShown = true;
         }
-        if (!QTest::qWaitFor([&] { return !board->board().dieTimerRunning(3); }, 10000))
-            return 1;
-        if (board->board().messenEnabled()) {
+        rollOut(board);
+        if (TestAccess::board(*board).messenEnabled()) {
             save(board, QStringLiteral("spielfeld-trinken"));
             break;
         }
@@ -97,11 +119,11 @@ int main(int argc, char* argv[])
     }
 
     control<QPushButton>(board, SpielfeldNames::Messen)->click();
-    Bierometer* timer = navigator.bierometer();
+    Bierometer* timer = navigator.window<Bierometer>();
     save(timer, QStringLiteral("bierometer"));
     control<QPushButton>(timer, BierometerNames::Start)->click();
     clock.advanceMonotonic(4370);
-    timer->stopwatch().onTimerEvent();
+    TestAccess::stopwatch(*timer).onTimerEvent();
     control<QPushButton>(timer, BierometerNames::Stopp)->click();
     save(timer, QStringLiteral("bierometer-gestoppt"));
     control<QPushButton>(timer, BierometerNames::Ok)->click();
@@ -114,23 +136,22 @@ int main(int argc, char* argv[])
     control<QPushButton>(navigator.eigenschaften(), EigenschaftenNames::Ok)->click();
 
     // Play on to the penalty after the 80th turn.
-    while (!navigator.strafe()) {
-        if (board->board().cmdWURFEnabled()) {
+    while (!navigator.window<Strafe>()) {
+        if (TestAccess::board(*board).cmdWURFEnabled()) {
             wurf->click();
             wurf->click();
             wurf->click();
-            if (!QTest::qWaitFor([&] { return !board->board().dieTimerRunning(3); }, 10000))
-            return 1;
+            rollOut(board);
         }
-        if (board->board().messenEnabled()) {
+        if (TestAccess::board(*board).messenEnabled()) {
             control<QPushButton>(board, SpielfeldNames::Messen)->click();
-            control<QPushButton>(navigator.bierometer(), BierometerNames::Start)->click();
-            clock.advanceMonotonic(2500 + 10 * (board->board().state().Runde % 7) * 37);
-            control<QPushButton>(navigator.bierometer(), BierometerNames::Stopp)->click();
-            control<QPushButton>(navigator.bierometer(), BierometerNames::Ok)->click();
+            control<QPushButton>(navigator.window<Bierometer>(), BierometerNames::Start)->click();
+            clock.advanceMonotonic(2500 + 10 * (TestAccess::board(*board).state().Runde % 7) * 37);
+            control<QPushButton>(navigator.window<Bierometer>(), BierometerNames::Stopp)->click();
+            control<QPushButton>(navigator.window<Bierometer>(), BierometerNames::Ok)->click();
         }
         control<QPushButton>(board, SpielfeldNames::Ausgefuehrt)->click();
     }
-    save(navigator.strafe(), QStringLiteral("strafe"));
+    save(navigator.window<Strafe>(), QStringLiteral("strafe"));
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "core/randomsource.h"
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
+#include "support/pace.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -151,7 +152,7 @@ int main(int argc, char* argv[])
     auto* wurf = test::control<QPushButton>(&board, SpielfeldNames::cmdWURF);
     auto* ausgefuehrt = test::control<QPushButton>(&board, SpielfeldNames::Ausgefuehrt);
     auto* messen = test::control<QPushButton>(&board, SpielfeldNames::Messen);
-    const std::array<QTimer*, 3> timers { &board.dieTimer(1), &board.dieTimer(2), &board.dieTimer(3) };
+    const std::array<QTimer*, 3> timers { &TestAccess::dieTimer(board, 1), &TestAccess::dieTimer(board, 2), &TestAccess::dieTimer(board, 3) };
     if (!wurf || !ausgefuehrt || !messen) {
         std::fprintf(stderr, "dice_cadence: the board window lacks cmdWURF, Ausgeführt or Messen\n");
         return 1;
@@ -198,7 +199,7 @@ int main(int argc, char* argv[])
             rolling[d] = true;
             last[d] = now;
             // The third die's last tick judges the throw; the turn is then completed.
-            if (d == 2 && !board.board().dieTimerRunning(3))
+            if (d == 2 && !TestAccess::board(board).dieTimerRunning(3))
                 QTimer::singleShot(restMs, &app, completeTurn);
         });
     }

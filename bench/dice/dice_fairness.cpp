@@ -62,7 +62,7 @@ double dieWeight(int die, int face)
 
 std::size_t ruleIndex(std::int16_t a, std::int16_t b, std::int16_t c)
 {
-    return std::size_t(findRule(a, b, c).number - 1);
+    return std::size_t(numberOf(findRule(a, b, c)) - 1);
 }
 
 std::uint64_t splitmix(std::uint64_t x)

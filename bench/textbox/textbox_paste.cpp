@@ -20,6 +20,7 @@
 #include "support/quietstacking.h"
 #include "windows/wilkommen.h"
 #include "windows/wilkommennames.h"
+#include "support/pace.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 # Run as a script (cmake -P) by logic/includes: fails when a source of kelvarn_logic included,
-# directly or through another header, anything of Qt Gui or Qt Widgets or of the game's user
-# interface (UI_DIR).
+# directly or through another header, anything of Qt Gui or Qt Widgets, of the game's user
+# interface (UI_DIR) or of the program's start (PROGRAM_DIR).
 
 set(lists "")
 file(GLOB_RECURSE depfiles "${OBJECT_DIR}/*.o.d")
@@ -42,14 +42,16 @@ foreach(text ${lists})
   string(REGEX MATCHALL "[^ \t\n\\\\]+\\.h" named "${text}")
   foreach(header ${named})
     get_filename_component(resolved "${header}" REALPATH BASE_DIR "${BUILD_DIR}")
-    string(FIND "${resolved}" "${UI_DIR}/" at)
-    if(at EQUAL 0)
-      list(APPEND offending "${object}: ${resolved}")
-    endif()
+    foreach(above "${UI_DIR}" "${PROGRAM_DIR}")
+      string(FIND "${resolved}" "${above}/" at)
+      if(at EQUAL 0)
+        list(APPEND offending "${object}: ${resolved}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 if(offending)
   list(JOIN offending "\n  " shown)
-  message(FATAL_ERROR "the logic includes what only the user interface may, or the user interface itself:\n  ${shown}")
+  message(FATAL_ERROR "the logic includes what only the user interface may, or the user interface or the program itself:\n  ${shown}")
 endif()
 message(STATUS "${checked} objects of the logic include Qt Core and the logic alone")

@@ -11,6 +11,7 @@
 #include "scoreboard/scoreboard.h"
 #include "support/quietstacking.h"
 #include "windows/navigator.h"
+#include "support/pace.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,10 +36,10 @@ inline std::vector<QTimer*> runningGameTimers(const Navigator& navigator)
     std::vector<QTimer*> timers;
     if (Spielfeld* board = navigator.spielfeld())
         for (int die = 1; die <= 3; ++die)
-            if (QTimer& timer = board->dieTimer(die); timer.isActive())
+            if (QTimer& timer = TestAccess::dieTimer(*board, die); timer.isActive())
                 timers.push_back(&timer);
-    if (Bierometer* drink = navigator.bierometer())
-        if (QTimer& timer = drink->zaehler(); timer.isActive())
+    if (Bierometer* drink = navigator.window<Bierometer>())
+        if (QTimer& timer = TestAccess::zaehler(*drink); timer.isActive())
             timers.push_back(&timer);
     return timers;
 }
@@ -47,7 +48,7 @@ inline bool diceRolling(const Navigator& navigator)
 {
     if (const Spielfeld* board = navigator.spielfeld())
         for (int die = 1; die <= 3; ++die)
-            if (board->board().dieTimerRunning(die))
+            if (TestAccess::board(*board).dieTimerRunning(die))
                 return true;
     return false;
 }
@@ -114,7 +115,7 @@ inline std::optional<QString> brokenGameRule(const Navigator& navigator)
     using Field = Scoreboard::Field;
     using detail::isDecimal;
     using detail::isPlayer;
-    const Scoreboard& scoreboard = const_cast<Navigator&>(navigator).scoreboard();
+    const Scoreboard& scoreboard = TestAccess::scoreboard(navigator);
     const auto field = [&](Field f) { return scoreboard.text(f); };
     const auto broken = [&](Field f, const char* rule) {
         return std::optional<QString>(
@@ -129,7 +130,7 @@ inline std::optional<QString> brokenGameRule(const Navigator& navigator)
             ++visible;
             shown = window;
         }
-    if (visible != 1 || navigator.visibleWindow() != shown)
+    if (visible != 1 || test::visibleWindow(navigator) != shown)
         return QStringLiteral("%1 windows visible").arg(visible);
     int visibleTopLevels = 0;
     for (const QWidget* widget : QApplication::topLevelWidgets())
@@ -137,8 +138,8 @@ inline std::optional<QString> brokenGameRule(const Navigator& navigator)
     if (visibleTopLevels != 1)
         return QStringLiteral("%1 top-level widgets visible").arg(visibleTopLevels);
     // The timer, penalty and rules windows exist only while they are shown.
-    for (QWidget* transient : { static_cast<QWidget*>(navigator.bierometer()), static_cast<QWidget*>(navigator.strafe()),
-             static_cast<QWidget*>(navigator.regeln()) })
+    for (QWidget* transient : { static_cast<QWidget*>(navigator.window<Bierometer>()), static_cast<QWidget*>(navigator.window<Strafe>()),
+             static_cast<QWidget*>(navigator.window<Regeln>()) })
         if (transient && !transient->isVisible())
             return transient->objectName() + QStringLiteral(" is loaded but hidden");
 
@@ -179,7 +180,7 @@ inline std::optional<QString> brokenGameRule(const Navigator& navigator)
     const Spielfeld* window = navigator.spielfeld();
     if (!window)
         return std::nullopt;
-    const BoardState& s = window->board().state();
+    const BoardState& s = TestAccess::board(*window).state();
     const std::int64_t sum = std::accumulate(s.Getrunken.begin() + 1, s.Getrunken.end(), std::int64_t { 0 });
     if (sum != s.GesamtBier)
         return QStringLiteral("the tallies add up to %1, GesamtBier is %2").arg(sum).arg(s.GesamtBier);

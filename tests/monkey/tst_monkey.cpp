@@ -11,6 +11,7 @@
 #include "core/runtimeerror.h"
 #include "windows/bierometernames.h"
 #include "windows/eigenschaftennames.h"
+#include "support/allwindows.h"
 #include "support/control.h"
 #include "support/manualclock.h"
 #include "windows/strafenames.h"
@@ -99,9 +100,10 @@ struct Game {
     Game(const QLocale& locale, std::uint64_t seed)
         : scoreboard(locale)
         , dice(seed)
-        , navigator(scoreboard, clock, dice, NavigatorTimings { 1, 1 })
+        , navigator(scoreboard, clock, dice)
         , ends(&navigator, &Navigator::endRequested)
     {
+        test::setTimings(navigator, NavigatorTimings { 1, 1 });
         navigator.start();
     }
 
@@ -133,7 +135,7 @@ public:
     // One random event on the visible window; returns what it was.
     QString act()
     {
-        QWidget* window = m_game.navigator.visibleWindow();
+        QWidget* window = test::visibleWindow(m_game.navigator);
         if (!window)
             return QStringLiteral("no window visible");
         actedOn = window->objectName();
@@ -330,7 +332,7 @@ public:
     explicit Watcher(Game& game)
         : m_game(game)
     {
-        if (const QWidget* window = game.navigator.visibleWindow())
+        if (const QWidget* window = test::visibleWindow(game.navigator))
             m_visible = window->objectName();
         if (const QWidget* welcome = game.navigator.wilkommen())
             m_welcomeText = control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler)->text();
@@ -340,10 +342,10 @@ public:
     {
         const Navigator& navigator = m_game.navigator;
         const Scoreboard& scoreboard = m_game.scoreboard;
-        const QString now = navigator.visibleWindow()->objectName();
+        const QString now = test::visibleWindow(navigator)->objectName();
 
         if (const Spielfeld* window = navigator.spielfeld()) {
-            const Board& board = window->board();
+            const Board& board = TestAccess::board(*window);
             const BoardState& state = board.state();
             if (m_board) {
                 for (std::size_t i = 0; i < state.Getrunken.size(); ++i)
@@ -397,7 +399,7 @@ public:
             if (m_visible == u"Regeln" && now == u"Wilkommen"
                 && control<kit::TextBox>(navigator.wilkommen(), WilkommenNames::AnzSpieler)->text() != m_welcomeText)
                 return QStringLiteral("the typed text changed while the rules were read");
-            if (m_visible == u"Bierometer" && now == u"Spielfeld" && !navigator.spielfeld()->board().ausgefuehrtEnabled())
+            if (m_visible == u"Bierometer" && now == u"Spielfeld" && !TestAccess::board(*navigator.spielfeld()).ausgefuehrtEnabled())
                 return QStringLiteral("back from the drink timer, Ausgeführt is disabled");
         }
         m_visible = now;
@@ -412,19 +414,19 @@ private:
         const Navigator& navigator = m_game.navigator;
         const Scoreboard& scoreboard = m_game.scoreboard;
         if (now == u"Bierometer") {
-            const QWidget* w = navigator.bierometer();
+            const QWidget* w = navigator.window<Bierometer>();
             using names = BierometerNames;
             if (label(w, names::Zeit) != u"0.00" || label(w, names::AktSpieler) != scoreboard.text(Field::Trinker)
                 || !enabled(w, names::Start) || enabled(w, names::Stopp) || enabled(w, names::Ok)
                 || enabled(w, names::Abbrechen))
                 return QStringLiteral("the drink timer opened showing %1 for player %2 (Trinker %3)")
                     .arg(label(w, names::Zeit), label(w, names::AktSpieler), scoreboard.text(Field::Trinker));
-            if (navigator.spielfeld()->board().messenEnabled())
+            if (TestAccess::board(*navigator.spielfeld()).messenEnabled())
                 return QStringLiteral("Messen stays enabled while the drink is timed");
         }
         if (now == u"Strafe") {
-            const QWidget* w = navigator.strafe();
-            const auto turns = navigator.spielfeld()->board().state().Runde;
+            const QWidget* w = navigator.window<Strafe>();
+            const auto turns = TestAccess::board(*navigator.spielfeld()).state().Runde;
             if (turns != 80 && turns != 160)
                 return QStringLiteral("the penalty came after turn %1").arg(turns);
             using names = StrafeNames;
@@ -436,7 +438,7 @@ private:
         }
         if (now == u"Eigenschaften") {
             // Just recomputed by ">>": the standings of the tallies as they are.
-            const BoardState& s = navigator.spielfeld()->board().state();
+            const BoardState& s = TestAccess::board(*navigator.spielfeld()).state();
             const int players = scoreboard.text(Field::AnzSpieler).toInt();
             std::int64_t most = 0;
             std::int64_t least = std::numeric_limits<std::int64_t>::max();
@@ -529,18 +531,18 @@ void TestMonkey::randomEvents()
                 qPrintable(where + u' ' + broken.value_or(event) + QStringLiteral("\nlast events:") + eventLog().text()));
             QVERIFY2(game->ends.size() == monkey.closesSent,
                 qPrintable(where + QStringLiteral(" the game ended without a close request") + eventLog().text()));
-            const QString now = game->navigator.visibleWindow()->objectName();
+            const QString now = test::visibleWindow(game->navigator)->objectName();
             if (now != previous)
                 ++shown[now];
             previous = now;
         }
         if (const Spielfeld* board = game->navigator.spielfeld())
-            turns += board->board().state().Runde;
+            turns += TestAccess::board(*board).state().Runde;
         wouldHaveEnded += monkey.wouldHaveEnded;
         closes += monkey.closesSent;
 
         // The label the monkey kept away from does end the game.
-        QWidget* window = game->navigator.visibleWindow();
+        QWidget* window = test::visibleWindow(game->navigator);
         if (window->objectName() == u"Wilkommen" || window->objectName() == u"Spielfeld") {
             auto* end = control(
                 window, window == game->navigator.spielfeld() ? SpielfeldNames::Label2 : WilkommenNames::Label2);
@@ -559,8 +561,8 @@ void TestMonkey::randomEvents()
 
     // A monkey that never got past the welcome window would prove nothing.
     if (events >= 20000) {
-        for (const char* name : { "Wilkommen", "Spielfeld", "Eigenschaften", "Bierometer", "Regeln", "Strafe" })
-            QVERIFY2(shown[QString::fromLatin1(name)] > 0, name);
+        for (const QString& name : windowNames())
+            QVERIFY2(shown[name] > 0, qPrintable(name));
         QVERIFY(turns >= 160);
     }
 }

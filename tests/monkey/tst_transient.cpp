@@ -195,8 +195,8 @@ void TestTransient::init()
     m_scoreboard = std::make_unique<Scoreboard>(QLocale(QStringLiteral("de_DE")));
     // The die and drink timers at interval 0; the test ticks them itself, one tick at a time.
     m_navigator = std::make_unique<Navigator>(
-        *m_scoreboard, m_clock, trip == Trip::DrinkTimer ? static_cast<RandomSource&>(m_sixes) : m_dice,
-        NavigatorTimings { 0, 0 });
+        *m_scoreboard, m_clock, trip == Trip::DrinkTimer ? static_cast<RandomSource&>(m_sixes) : m_dice);
+    test::setTimings(*m_navigator, NavigatorTimings { 0, 0 });
     m_navigator->start();
     // Each row fills the style's pixmap cache by itself, so that what it leaves there shows.
     QPixmapCache::clear();
@@ -223,7 +223,7 @@ bool TestTransient::click(QWidget* window, const char16_t* name)
 
 bool TestTransient::expectVisible(const QWidget* window, const char* name)
 {
-    KELVARN_REQUIRE2(window && window->isVisible() && m_navigator->visibleWindow() == window, name);
+    KELVARN_REQUIRE2(window && window->isVisible() && test::visibleWindow(*m_navigator) == window, name);
     return true;
 }
 
@@ -259,14 +259,14 @@ bool TestTransient::startGame()
     KELVARN_REQUIRE(expectVisible(m_navigator->spielfeld(), "Spielfeld"));
     Spielfeld* board = m_navigator->spielfeld();
     for (int die = 1; die <= 3; ++die)
-        m_dieTimers[die - 1] = &board->dieTimer(die);
+        m_dieTimers[die - 1] = &TestAccess::dieTimer(*board, die);
     return true;
 }
 
 bool TestTransient::readRules(QWidget* from, const char16_t* label)
 {
     KELVARN_REQUIRE(click(from, label));
-    QPointer<QWidget> rules = m_navigator->regeln();
+    QPointer<QWidget> rules = m_navigator->window<Regeln>();
     KELVARN_REQUIRE(expectVisible(rules, "Regeln"));
     KELVARN_REQUIRE(settleAndCheck());
     KELVARN_REQUIRE(click(rules, RegelnNames::Command1));
@@ -302,11 +302,11 @@ bool TestTransient::throwDice()
 bool TestTransient::timeDrink(bool confirm)
 {
     KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::Messen));
-    QPointer<QWidget> drink = m_navigator->bierometer();
+    QPointer<QWidget> drink = m_navigator->window<Bierometer>();
     KELVARN_REQUIRE(expectVisible(drink, "Bierometer"));
     KELVARN_REQUIRE(settleAndCheck());
     KELVARN_REQUIRE(click(drink, BierometerNames::Start));
-    QTimer* counter = m_navigator->bierometer() ? &m_navigator->bierometer()->zaehler() : nullptr;
+    QTimer* counter = m_navigator->window<Bierometer>() ? &TestAccess::zaehler(*m_navigator->window<Bierometer>()) : nullptr;
     // A tick every tenth of a second: the game's counter ticks every millisecond, but what it
     // shows changes only with the hundredths, and every tick here shows a new time.
     const int tenths = 3 + (m_drinks * 7) % 10;
@@ -329,7 +329,7 @@ bool TestTransient::timeDrink(bool confirm)
 
 bool TestTransient::completeTurn(bool penalty)
 {
-    Board& board = m_navigator->spielfeld()->board();
+    Board& board = TestAccess::board(*m_navigator->spielfeld());
     if (penalty) {
         BoardState state = board.state();
         state.Runde = 79;
@@ -338,7 +338,7 @@ bool TestTransient::completeTurn(bool penalty)
     const std::int64_t turns = board.state().Runde;
     KELVARN_REQUIRE(click(m_navigator->spielfeld(), SpielfeldNames::Ausgefuehrt));
     KELVARN_REQUIRE_COMPARE(board.state().Runde, turns + 1);
-    QPointer<QWidget> shown = m_navigator->strafe();
+    QPointer<QWidget> shown = m_navigator->window<Strafe>();
     // The 80th and the 160th turn bring the penalty, in play as in the penalty's round trips.
     KELVARN_REQUIRE_COMPARE(bool(shown), turns + 1 == 80 || turns + 1 == 160);
     if (!shown)
@@ -367,7 +367,7 @@ bool TestTransient::roundTrip(Trip trip)
     }
     KELVARN_REQUIRE(throwDice());
     // In whole turns every drink is recorded; the drink timer's round trips leave it by either way.
-    if (m_navigator->spielfeld()->board().messenEnabled())
+    if (TestAccess::board(*m_navigator->spielfeld()).messenEnabled())
         KELVARN_REQUIRE(timeDrink(trip != Trip::DrinkTimer || m_drinks % 2 == 0));
     else
         KELVARN_REQUIRE2(trip != Trip::DrinkTimer, "three sixes and nobody drinks");
@@ -417,7 +417,7 @@ void TestTransient::flatOverRoundTrips()
         QCOMPARE(m_penalties, warmUp + roundTrips);
         break;
     case Trip::WholeTurn:
-        QCOMPARE(m_navigator->spielfeld()->board().state().Runde, std::int64_t(warmUp + roundTrips));
+        QCOMPARE(TestAccess::board(*m_navigator->spielfeld()).state().Runde, std::int64_t(warmUp + roundTrips));
         QCOMPARE(m_penalties, 2);
         // About one throw in four asks for a drink (die 3 ends on 1 or 6 more often than not).
         QVERIFY2(m_drinks > roundTrips / 10 && m_drinks < roundTrips / 2, qPrintable(QString::number(m_drinks)));

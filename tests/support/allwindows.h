@@ -1,8 +1,8 @@
 #pragma once
 
 // One of each window of the game, for the tests that look at every window: the list follows the
-// navigator's own list of windows, so that a window added there is in each of those tests (and
-// the build asks here how to build it).
+// navigator's own list of windows, so that a window added there is in each of those tests,
+// built on what its constructor takes.
 
 #include "core/clock.h"
 #include "core/randomsource.h"
@@ -11,6 +11,7 @@
 #include "windows/navigator.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,15 @@
 #include <vector>
 
 namespace kelvarn::test {
+
+// The object names of the game's windows, in the navigator's order, without building one: each
+// window is named after its class.
+inline QStringList windowNames()
+{
+    return []<typename... Window>(std::type_identity<std::tuple<Window...>>) {
+        return QStringList { QString::fromLatin1(Window::staticMetaObject.className()).section(QStringLiteral("::"), -1)... };
+    }(std::type_identity<Navigator::Windows>());
+}
 
 class AllWindows {
 public:
@@ -79,7 +89,7 @@ private:
     {
         Window* window = navigator ? navigator->window<Window>() : nullptr;
         if (!window) {
-            auto built = build(std::type_identity<Window>(), scoreboard, clock, random);
+            auto built = build<Window>(scoreboard, clock, random);
             window = built.get();
             m_owned.push_back(std::move(built));
         }
@@ -87,32 +97,19 @@ private:
         m_windows.append(window);
     }
 
-    static std::unique_ptr<Wilkommen> build(std::type_identity<Wilkommen>, Scoreboard& scoreboard, Clock&, RandomSource&)
+    // A window on what it is built on, as the navigator builds it: the scoreboard, the clock and
+    // the dice, as many of them as its constructor takes, in that order.
+    template<typename Window>
+    static std::unique_ptr<Window> build(Scoreboard& scoreboard, Clock& clock, RandomSource& random)
     {
-        return std::make_unique<Wilkommen>(scoreboard);
-    }
-    static std::unique_ptr<Spielfeld> build(std::type_identity<Spielfeld>, Scoreboard& scoreboard, Clock& clock,
-        RandomSource& random)
-    {
-        return std::make_unique<Spielfeld>(scoreboard, clock, random);
-    }
-    static std::unique_ptr<Eigenschaften> build(std::type_identity<Eigenschaften>, Scoreboard& scoreboard, Clock&,
-        RandomSource&)
-    {
-        return std::make_unique<Eigenschaften>(scoreboard);
-    }
-    static std::unique_ptr<Bierometer> build(std::type_identity<Bierometer>, Scoreboard& scoreboard, Clock& clock,
-        RandomSource&)
-    {
-        return std::make_unique<Bierometer>(scoreboard, clock);
-    }
-    static std::unique_ptr<Strafe> build(std::type_identity<Strafe>, Scoreboard& scoreboard, Clock&, RandomSource&)
-    {
-        return std::make_unique<Strafe>(scoreboard);
-    }
-    static std::unique_ptr<Regeln> build(std::type_identity<Regeln>, Scoreboard&, Clock&, RandomSource&)
-    {
-        return std::make_unique<Regeln>();
+        if constexpr (std::is_constructible_v<Window, Scoreboard&, Clock&, RandomSource&>)
+            return std::make_unique<Window>(scoreboard, clock, random);
+        else if constexpr (std::is_constructible_v<Window, Scoreboard&, Clock&>)
+            return std::make_unique<Window>(scoreboard, clock);
+        else if constexpr (std::is_constructible_v<Window, Scoreboard&>)
+            return std::make_unique<Window>(scoreboard);
+        else
+            return std::make_unique<Window>();
     }
 
     // The windows built here; the navigator keeps its own.

@@ -11,6 +11,7 @@
 #include "scoreboard/scoreboard.h"
 #include "support/control.h"
 #include "support/manualclock.h"
+#include "support/pace.h"
 #include "support/quietstacking.h"
 #include "support/require.h"
 #include "windows/navigator.h"
@@ -30,8 +31,9 @@ struct GameFixture {
                          NavigatorTimings timings = { 0, 0 })
         : scoreboard(locale)
         , dice(seed)
-        , navigator(scoreboard, clock, dice, timings)
+        , navigator(scoreboard, clock, dice)
     {
+        setTimings(navigator, timings);
         quietOffscreenStacking();
         // As the game's main() has it: a screen reader reads the windows as the game's own.
         kit::installAccessibility();
@@ -79,7 +81,7 @@ struct GameFixture {
         KELVARN_REQUIRE(board());
         for (int i = 0; i < 3; ++i)
             KELVARN_REQUIRE(clickButton(board(), SpielfeldNames::cmdWURF));
-        KELVARN_REQUIRE(runUntil([this] { return !board()->board().dieTimerRunning(3); }));
+        KELVARN_REQUIRE(runUntil([this] { return !TestAccess::board(*board()).dieTimerRunning(3); }));
         return true;
     }
 
@@ -101,7 +103,7 @@ struct GameFixture {
     [[nodiscard]] bool timeDrink(std::int64_t ms, bool confirm = true)
     {
         KELVARN_REQUIRE(clickButton(board(), SpielfeldNames::Messen));
-        QWidget* timer = navigator.bierometer();
+        QWidget* timer = navigator.window<Bierometer>();
         KELVARN_REQUIRE(timer);
         KELVARN_REQUIRE(clickButton(timer, BierometerNames::Start));
         clock.advance(ms);
@@ -113,7 +115,7 @@ struct GameFixture {
     [[nodiscard]] bool playTurn(std::int64_t drinkMs = 3000)
     {
         KELVARN_REQUIRE(throwDice());
-        if (board()->board().messenEnabled())
+        if (TestAccess::board(*board()).messenEnabled())
             KELVARN_REQUIRE(timeDrink(drinkMs));
         return clickButton(board(), SpielfeldNames::Ausgefuehrt);
     }

@@ -6,6 +6,7 @@
 
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 // What the tests reach of the classes that keep it to themselves, each through a friend
@@ -18,6 +19,7 @@ namespace kit {
 class GameWindow;
 class KeepInPlace;
 } // namespace kit
+class Navigator;
 
 struct TestAccess {
     // The logic.
@@ -78,6 +80,60 @@ struct TestAccess {
     static void clickOk(Wilkommen& welcome)
     {
         welcome.clickOk();
+    }
+    // The board window's model, whether its game has started, and the timer of its die 1, 2 or
+    // 3, which the board starts and stops as its model says (to tick it by hand or time it).
+    template<typename Spielfeld>
+    [[nodiscard]] static auto& board(Spielfeld& window)
+    {
+        return window.m_board;
+    }
+    template<typename Spielfeld>
+    [[nodiscard]] static bool gameStarted(const Spielfeld& window)
+    {
+        return window.m_gameStarted;
+    }
+    template<typename Spielfeld>
+    [[nodiscard]] static auto& dieTimer(Spielfeld& window, int die)
+    {
+        return window.m_wurf.at(std::size_t(die - 1));
+    }
+    // The drink timer's stopwatch and the counter that drives it while it runs.
+    template<typename Bierometer>
+    [[nodiscard]] static auto& stopwatch(Bierometer& window)
+    {
+        return window.m_stopwatch;
+    }
+    template<typename Bierometer>
+    [[nodiscard]] static auto& zaehler(Bierometer& window)
+    {
+        return window.m_zaehler;
+    }
+
+    // The start's warm-up: whether the faces are loaded ahead.
+    template<typename StartWarmUp>
+    [[nodiscard]] static bool facesLoaded(const StartWarmUp& warmUp)
+    {
+        return warmUp.m_facesLoaded;
+    }
+
+    // The navigator: the board built ahead and not yet shown (null before it is built and once
+    // it is the board); the scoreboard its windows show; what to do to each window as it is made,
+    // before anything else.
+    template<typename Navigator = kelvarn::Navigator>
+    [[nodiscard]] static const auto* boardBuiltAhead(const Navigator& navigator)
+    {
+        return navigator.m_boardAhead.get();
+    }
+    template<typename Navigator = kelvarn::Navigator>
+    [[nodiscard]] static const auto& scoreboard(const Navigator& navigator)
+    {
+        return navigator.m_scoreboard;
+    }
+    template<typename Navigator = kelvarn::Navigator>
+    static void onWindowMade(Navigator& navigator, std::function<void(kit::GameWindow&)> made)
+    {
+        navigator.m_made = std::move(made);
     }
 };
 

@@ -102,6 +102,10 @@ void Board::newGame()
 
 void Board::clickWurf()
 {
+    // Each click is refused while its button is disabled, whoever calls it: a late press from a
+    // screen reader, or a window that forgot to look.
+    if (!m_cmdWURFEnabled)
+        return;
     switch (m_state.WurfNr) {
     case 1:
         m_dieTimers[0] = true;
@@ -208,16 +212,16 @@ void Board::StandBerechnen()
     m_scoreboard.setInteger(Field::Runden, m_state.Runde);
 }
 
-QString Board::messageNumber(MessageNumber number) const
+QString Board::seatText(Seat seat) const
 {
-    switch (number) {
-    case MessageNumber::None:
+    switch (seat) {
+    case Seat::Nobody:
         return {};
-    case MessageNumber::Naechster:
+    case Seat::Naechster:
         return formatInteger(m_state.Naechster);
-    case MessageNumber::AmZug:
+    case Seat::AmZug:
         return formatInteger(m_state.AmZug);
-    case MessageNumber::SpWenigste:
+    case Seat::SpWenigste:
         return m_scoreboard.text(Field::SpWenigste);
     }
     return {};
@@ -232,22 +236,11 @@ void Board::WurfAuswerten()
         m_state.Naechster = seatAfter(m_state.AmZug);
     }
 
-    m_aktion = text(rule.messageBegin) + messageNumber(rule.messageNumber) + text(rule.messageEnd);
+    m_aktion = text(rule.messageBegin) + seatText(rule.named) + text(rule.messageEnd);
 
     if (rule.drinkDue()) {
-        switch (rule.drinker) {
-        case RuleDrinker::Naechster:
-            m_scoreboard.setInteger(Field::Trinker, m_state.Naechster);
-            break;
-        case RuleDrinker::AmZug:
-            m_scoreboard.setInteger(Field::Trinker, m_state.AmZug);
-            break;
-        case RuleDrinker::SpWenigste:
-            m_scoreboard.setText(Field::Trinker, m_scoreboard.text(Field::SpWenigste));
-            break;
-        case RuleDrinker::Nobody:
-            break;
-        }
+        // The seat's number as decimal text, the least drinker's text copied unchanged.
+        m_scoreboard.setText(Field::Trinker, seatText(rule.drinker));
         // The scoreboard is the one record of who drinks, for the tally as for the drink timer.
         std::int64_t& tally = getrunken(m_scoreboard.int32(Field::Trinker));
         tally = checkedAdd(tally, std::int64_t { rule.units });
@@ -267,6 +260,8 @@ void Board::WurfAuswerten()
 
 void Board::clickMessen()
 {
+    if (!m_messenEnabled)
+        return;
     m_messenEnabled = false;
     Q_EMIT changed();
 }
@@ -285,6 +280,8 @@ void Board::clickStandings()
 
 void Board::clickAusgefuehrt()
 {
+    if (!m_ausgefuehrtEnabled)
+        return;
     m_cmdWURFEnabled = true;
     m_ausgefuehrtEnabled = false;
     m_slots = {};

@@ -31,7 +31,8 @@ public:
     Board(Scoreboard& scoreboard, Clock& clock, RandomSource& random, QObject* parent = nullptr);
 
     // Events.
-    void newGame(); // the board window's Load: first player, welcome message
+    void newGame(); // the board window's game starts: first player, welcome message
+    // The three clicks do nothing while their button is disabled (cmdWURFEnabled() and so on).
     void clickWurf(); // cmdWURF: starts the next die
     void tickWurf(int die); // a tick of die timer Wurf1..Wurf3; a stopped timer's tick is ignored
     void clickMessen(); // Messen: the drink is being timed, Messen is disabled
@@ -74,7 +75,8 @@ private:
     void rollTick(int die);
     void tickWurf3();
     std::int64_t& getrunken(std::int64_t index);
-    QString messageNumber(MessageNumber number) const;
+    // The seat's number as the message and the scoreboard write it; nothing for nobody.
+    QString seatText(Seat seat) const;
 
     Scoreboard& m_scoreboard;
     Clock& m_clock;

@@ -21,28 +21,26 @@ enum class RuleCondition {
     Anything,
 };
 
-// The number between the two fixed pieces of the message.
-enum class MessageNumber { None, Naechster, AmZug, SpWenigste };
-
-// Who drinks; a row with nobody to drink leaves the previous drinker in the scoreboard.
-enum class RuleDrinker { Nobody, Naechster, AmZug, SpWenigste };
+// A player a row names: the next player, the player whose turn it is, or the one who has drunk
+// least (as the scoreboard has it). The message names one between its two fixed pieces, and one
+// drinks; a row with nobody to drink leaves the previous drinker in the scoreboard.
+enum class Seat { Nobody, Naechster, AmZug, SpWenigste };
 
 enum class RuleEffect { None, Richtungswechsel, Nochmal };
 
 struct Rule {
-    int number;
     RuleCondition condition;
     std::array<std::int16_t, 3> faces;
     const char16_t* messageBegin;
-    MessageNumber messageNumber;
+    Seat named; // the player whose number stands between the message's two pieces
     const char16_t* messageEnd;
-    RuleDrinker drinker;
+    Seat drinker;
     int units; // in 0.1 l
     std::optional<RuleIcon> icon;
     RuleEffect effect;
 
     // A drink is due exactly when somebody drinks; then the drink timer is offered.
-    constexpr bool drinkDue() const { return drinker != RuleDrinker::Nobody; }
+    constexpr bool drinkDue() const { return drinker != Seat::Nobody; }
 };
 
 namespace detail {
@@ -53,49 +51,50 @@ inline constexpr const char16_t* pairOfOnesEnd = u") Würfeln lassen!";
 } // namespace detail
 
 // clang-format off
-inline constexpr std::array<Rule, 12> rules { {
-    { 1, RuleCondition::Faces, { 6, 6, 6 },
-      detail::nextDrinksBegin, MessageNumber::Naechster, u") muss 0.2l Pils trinken",
-      RuleDrinker::Naechster, 2, RuleIcon::Bier, RuleEffect::None },
-    { 2, RuleCondition::Faces, { 6, 6, 0 },
-      detail::nextDrinksBegin, MessageNumber::Naechster, detail::pairOfSixesEnd,
-      RuleDrinker::Naechster, 1, RuleIcon::Bier, RuleEffect::None },
-    { 3, RuleCondition::Faces, { 6, 0, 6 },
-      detail::nextDrinksBegin, MessageNumber::Naechster, detail::pairOfSixesEnd,
-      RuleDrinker::Naechster, 1, RuleIcon::Bier, RuleEffect::None },
-    { 4, RuleCondition::Faces, { 0, 6, 6 },
-      detail::nextDrinksBegin, MessageNumber::Naechster, detail::pairOfSixesEnd,
-      RuleDrinker::Naechster, 1, RuleIcon::Bier, RuleEffect::None },
-    { 5, RuleCondition::Faces, { 1, 1, 1 },
-      u"Ok, das ist eine Runde Kurzen für alle", MessageNumber::None, u"",
-      RuleDrinker::Nobody, 0, RuleIcon::Kurzen, RuleEffect::None },
-    { 6, RuleCondition::Faces, { 1, 1, 0 },
-      detail::pairOfOnesBegin, MessageNumber::Naechster, detail::pairOfOnesEnd,
-      RuleDrinker::AmZug, 1, RuleIcon::Bier, RuleEffect::None },
-    { 7, RuleCondition::Faces, { 1, 0, 1 },
-      detail::pairOfOnesBegin, MessageNumber::Naechster, detail::pairOfOnesEnd,
-      RuleDrinker::AmZug, 1, RuleIcon::Bier, RuleEffect::None },
-    { 8, RuleCondition::Faces, { 0, 1, 1 },
-      detail::pairOfOnesBegin, MessageNumber::Naechster, detail::pairOfOnesEnd,
-      RuleDrinker::AmZug, 1, RuleIcon::Bier, RuleEffect::None },
+// The rows in the order they are tried; a rule's number is its place, from 1.
+inline constexpr auto rules = std::to_array<Rule>({
+    { RuleCondition::Faces, { 6, 6, 6 },
+      detail::nextDrinksBegin, Seat::Naechster, u") muss 0.2l Pils trinken",
+      Seat::Naechster, 2, RuleIcon::Bier, RuleEffect::None },
+    { RuleCondition::Faces, { 6, 6, 0 },
+      detail::nextDrinksBegin, Seat::Naechster, detail::pairOfSixesEnd,
+      Seat::Naechster, 1, RuleIcon::Bier, RuleEffect::None },
+    { RuleCondition::Faces, { 6, 0, 6 },
+      detail::nextDrinksBegin, Seat::Naechster, detail::pairOfSixesEnd,
+      Seat::Naechster, 1, RuleIcon::Bier, RuleEffect::None },
+    { RuleCondition::Faces, { 0, 6, 6 },
+      detail::nextDrinksBegin, Seat::Naechster, detail::pairOfSixesEnd,
+      Seat::Naechster, 1, RuleIcon::Bier, RuleEffect::None },
+    { RuleCondition::Faces, { 1, 1, 1 },
+      u"Ok, das ist eine Runde Kurzen für alle", Seat::Nobody, u"",
+      Seat::Nobody, 0, RuleIcon::Kurzen, RuleEffect::None },
+    { RuleCondition::Faces, { 1, 1, 0 },
+      detail::pairOfOnesBegin, Seat::Naechster, detail::pairOfOnesEnd,
+      Seat::AmZug, 1, RuleIcon::Bier, RuleEffect::None },
+    { RuleCondition::Faces, { 1, 0, 1 },
+      detail::pairOfOnesBegin, Seat::Naechster, detail::pairOfOnesEnd,
+      Seat::AmZug, 1, RuleIcon::Bier, RuleEffect::None },
+    { RuleCondition::Faces, { 0, 1, 1 },
+      detail::pairOfOnesBegin, Seat::Naechster, detail::pairOfOnesEnd,
+      Seat::AmZug, 1, RuleIcon::Bier, RuleEffect::None },
     // The message names the player after the reversal, so the announced player is the one
     // the turn completion passes to.
-    { 9, RuleCondition::Faces, { 3, 3, 3 },
-      u"Richtungswechsel - Der nächste Spieler (Spieler ", MessageNumber::Naechster, u") muss würfeln.",
-      RuleDrinker::Nobody, 0, RuleIcon::Richtungswechsel, RuleEffect::Richtungswechsel },
-    { 10, RuleCondition::AnyTriple, { 0, 0, 0 },
-      u"Ein Dreierpasch! Du (Spieler ", MessageNumber::AmZug, u") musst nochmal Würfeln!",
-      RuleDrinker::Nobody, 0, RuleIcon::Pasch, RuleEffect::Nochmal },
+    { RuleCondition::Faces, { 3, 3, 3 },
+      u"Richtungswechsel - Der nächste Spieler (Spieler ", Seat::Naechster, u") muss würfeln.",
+      Seat::Nobody, 0, RuleIcon::Richtungswechsel, RuleEffect::Richtungswechsel },
+    { RuleCondition::AnyTriple, { 0, 0, 0 },
+      u"Ein Dreierpasch! Du (Spieler ", Seat::AmZug, u") musst nochmal Würfeln!",
+      Seat::Nobody, 0, RuleIcon::Pasch, RuleEffect::Nochmal },
     // The least drinker as the standings found them just before this throw; it may be the
     // thrower.
-    { 11, RuleCondition::OneTwoFour, { 0, 0, 0 },
-      u"Gerechtigkeitswurf! Der am wenigsten getrunkene Spieler (Spieler ", MessageNumber::SpWenigste,
+    { RuleCondition::OneTwoFour, { 0, 0, 0 },
+      u"Gerechtigkeitswurf! Der am wenigsten getrunkene Spieler (Spieler ", Seat::SpWenigste,
       u") muss 0.1l Bier trinken!",
-      RuleDrinker::SpWenigste, 1, RuleIcon::Gerecht, RuleEffect::None },
-    { 12, RuleCondition::Anything, { 0, 0, 0 },
-      u"Den nächsten Spieler (Spieler ", MessageNumber::Naechster, u") würfeln lassen...",
-      RuleDrinker::Nobody, 0, std::nullopt, RuleEffect::None },
-} };
+      Seat::SpWenigste, 1, RuleIcon::Gerecht, RuleEffect::None },
+    { RuleCondition::Anything, { 0, 0, 0 },
+      u"Den nächsten Spieler (Spieler ", Seat::Naechster, u") würfeln lassen...",
+      Seat::Nobody, 0, std::nullopt, RuleEffect::None },
+});
 // clang-format on
 
 // The board's own announcements, beside the rules' messages: the fixed pieces between which the
@@ -130,6 +129,12 @@ constexpr bool matches(const Rule& rule, std::int16_t die1, std::int16_t die2, s
 }
 
 // The deciding row for three faces. The last row matches anything, so there always is one.
+// The rule's number, its place in the table from 1.
+constexpr int numberOf(const Rule& rule)
+{
+    return static_cast<int>(&rule - rules.data()) + 1;
+}
+
 constexpr const Rule& findRule(std::int16_t die1, std::int16_t die2, std::int16_t die3)
 {
     for (const Rule& rule : rules)

@@ -59,7 +59,7 @@ public:
     // A timer event: the display catches up with the hundredths elapsed since start().
     // Ignored unless Running, so an event still queued when the timer stops changes nothing.
     void onTimerEvent();
-    // The click on `Stopp`: the display catches up to this moment and freezes.
+    // The click on `Stopp`: the display catches up to this moment and freezes. Only in Running.
     void stop();
 
     // The text after a number of ticks from initialText: the count in hundredths written by the

@@ -11,12 +11,6 @@ constexpr std::size_t indexOf(Scoreboard::Field field)
     return static_cast<std::size_t>(field);
 }
 
-static_assert([] {
-    for (std::size_t i = 0; i < Scoreboard::fieldCount; ++i)
-        if (indexOf(Scoreboard::fields[i].field) != i)
-            return false;
-    return true;
-}());
 } // namespace
 
 Scoreboard::Scoreboard(const QLocale& locale, QObject* parent)

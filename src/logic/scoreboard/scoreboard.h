@@ -1,8 +1,9 @@
 #pragma once
 
-// The one store of the game's shared values: fourteen named text fields that every window
-// reads and writes. Writers turn numbers into text, readers turn the text back where they need
-// a number; the statistics window shows the fields live.
+// The one store of the game's shared values: named text fields, one row each in `fields` below,
+// written by the board, the welcome window and the drink timer and read by the windows that show
+// them. Writers turn numbers into text, readers turn the text back where they need a number; the
+// statistics window shows the fields live.
 
 #include <QLocale>
 #include <QObject>
@@ -35,14 +36,14 @@ public:
         Runden,
     };
     Q_ENUM(Field)
-    static constexpr std::size_t fieldCount = 14;
 
     struct FieldInfo {
         Field field;
         const char* name;
         const char16_t* initialText;
     };
-    static constexpr std::array<FieldInfo, fieldCount> fields { {
+    // Every field once, in the enum's order: a field's place here is its enum's value.
+    static constexpr auto fields = std::to_array<FieldInfo>({
         { Field::AnzSpieler, "AnzSpieler", u"0" },
         { Field::onLine, "onLine", u"0" },
         { Field::Trinker, "Trinker", u"0" },
@@ -57,7 +58,15 @@ public:
         { Field::SpWenigste, "SpWenigste", u"1" },
         { Field::insBier, "insBier", u"0" },
         { Field::Runden, "Runden", u"0" },
-    } };
+    });
+    static constexpr std::size_t fieldCount = fields.size();
+    // The table lists every field once, in the enum's order, the enum's last field last.
+    static_assert([] {
+        for (std::size_t i = 0; i < fieldCount; ++i)
+            if (static_cast<std::size_t>(fields[i].field) != i)
+                return false;
+        return fields.back().field == Field::Runden;
+    }());
 
     explicit Scoreboard(const QLocale& locale = QLocale(), QObject* parent = nullptr);
 

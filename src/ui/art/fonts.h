@@ -1,15 +1,21 @@
 #pragma once
 
 // The game's faces, embedded in the program: a blackletter face for the lettering, a small sans
-// face for the labels and a thin script face for one line of the welcome banner. Registered
-// once at start, so that the game looks the same on every machine, whatever fonts it has.
+// face for the labels and a thin script face for one line of the welcome banner, so that the game
+// looks the same on every machine, whatever fonts it has. They are registered with each
+// application on first need, not by main: by the first form built (kit::buildForm, the welcome
+// window's controls, built once the window is shown and on its way to the screen, so that the
+// window is mapped before any font work) or by the first lettering painted (a picture painted
+// before any form, in the tests and tools), whichever comes first.
 
 #include <QFont>
 
 namespace kelvarn::art {
 
-// Registers the embedded fonts with the application; call once after QGuiApplication exists.
-// Returns false if a face could not be registered (the game then falls back to system fonts).
+// Registers the embedded fonts with the application's font database, once per application: a
+// call after one that registered all three finds them and does nothing. Needs a QGuiApplication. Returns
+// false if a face could not be registered (the family names then stay the faces' own, which no
+// system face carries, so the toolkit falls back to a system face).
 bool registerFonts();
 
 // The family names the embedded fonts register under.
@@ -19,7 +25,9 @@ QString sansFamily();
 // script lines; no window sets its text in it.
 QString scriptFamily();
 
-// "Lucida Blackletter" and "MS Sans Serif" at a point size, as the windows ask for them.
+// A face at a point size (set as pixels at 96 dots per inch), unhinted. The blackletter face
+// names the sans face after it, for the parentheses it lacks, and "Lucida Blackletter" last; the
+// sans face names itself alone, condensed to 97 percent.
 QFont blackletter(qreal pointSize, bool bold);
 QFont sans(qreal pointSize, bool bold);
 

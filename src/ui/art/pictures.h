@@ -46,7 +46,6 @@ enum class Picture {
     Unterzeile,
     Programmsymbol,
 };
-inline constexpr std::size_t pictureCount = 26;
 
 struct PictureInfo {
     Picture picture;
@@ -55,7 +54,8 @@ struct PictureInfo {
     int height;
 };
 
-inline constexpr std::array<PictureInfo, pictureCount> catalogue { {
+// Every picture once, in the enum's order: a picture's place here is its enum's value.
+inline constexpr auto catalogue = std::to_array<PictureInfo>({
     { Picture::Wuerfelbild1, u"Würfelbild1", 99, 96 },
     { Picture::Wuerfelbild2, u"Würfelbild2", 99, 96 },
     { Picture::Wuerfelbild3, u"Würfelbild3", 99, 96 },
@@ -82,7 +82,19 @@ inline constexpr std::array<PictureInfo, pictureCount> catalogue { {
     { Picture::Titelbanner, u"Titelbanner", 319, 75 },
     { Picture::Unterzeile, u"Unterzeile", 199, 23 },
     { Picture::Programmsymbol, u"Programmsymbol", 32, 32 },
-} };
+});
+inline constexpr std::size_t pictureCount = catalogue.size();
+
+namespace detail {
+constexpr bool catalogueInEnumOrder()
+{
+    for (std::size_t i = 0; i < pictureCount; ++i)
+        if (catalogue[i].picture != Picture(i))
+            return false;
+    return catalogue.back().picture == Picture::Programmsymbol;
+}
+} // namespace detail
+static_assert(detail::catalogueInEnumOrder(), "the catalogue lists every picture once, in the enum's order");
 
 const PictureInfo& info(Picture picture);
 QString name(Picture picture);
@@ -121,7 +133,9 @@ qreal devicePixelRatio();
 QFont letteringFont();
 QStringList letteringTexts();
 
-// Paints every picture at once, so that no picture is painted while the game runs.
+// Paints every picture of the catalogue at once, into the cache the windows draw from. The game
+// leaves each window to paint its own as it is built (kit/warmup.h); the tests and the benchmarks
+// measure and check the whole set with it.
 void prepareAll();
 
 // The program's icon, drawn afresh at a larger size (for the desktop's icon theme).

@@ -1,6 +1,7 @@
 #include "kit/controls.h"
 
-#include "art/perapplication.h"
+#include "core/runtimeerror.h"
+#include "kit/gamewindow.h"
 #include "kit/readercache.h"
 
 #include <QAccessible>
@@ -12,6 +13,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+// By its lower-case name: Qt 6.4 installs no <QApplicationStatic>.
+#include <QtCore/qapplicationstatic.h>
 
 #include <algorithm>
 #include <array>
@@ -25,8 +28,10 @@ namespace kelvarn::kit {
 
 namespace {
 
-// What the controls keep between two paints; it goes with the application that painted it (see
-// art/perapplication.h).
+// What the controls keep between two paints; it goes with the application that painted it. Only
+// a control's paint asks for it, so always while an application runs; the toolkit frees it when
+// the application object goes (its pixmaps may still be destroyed then), and a later
+// application paints anew.
 struct PaintCache {
     // The greyed look of a disabled button's picture, one per picture, at the ratio it was
     // made for: when the pictures are repainted at another ratio, so is the greyed look. The
@@ -37,9 +42,11 @@ struct PaintCache {
     std::vector<QPalette> palettes;
 };
 
+Q_APPLICATION_STATIC(PaintCache, paintCacheOfApplication)
+
 PaintCache& paintCache()
 {
-    return art::perApplication<PaintCache>();
+    return *paintCacheOfApplication;
 }
 
 const QPixmap& greyed(art::Picture picture, qreal scale, const QStyle* style)
@@ -132,6 +139,11 @@ PictureButton::PictureButton(art::Picture picture, const QString& lettering, QWi
     setPalette(blackOnGrey(palette()));
     setAccessibleName(lettering);
     setToolTip(QString());
+    // isVisible(): the button and every window it sits on are shown.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (isEnabled() && isVisible())
+            Q_EMIT activated();
+    });
 }
 
 void PictureButton::paintEvent(QPaintEvent*)
@@ -324,58 +336,13 @@ void TextLabel::setLead(const QString& lead)
 void TextLabel::setKey(const QKeySequence& key)
 {
     m_key = key;
-    m_keyDown = false;
-    // Seen before the control with the focus: the text box takes every key it is let go of.
+    auto* window = qobject_cast<GameWindow*>(this->window());
+    // A keyed label sits on a game window: its form is built into one.
+    if (!window)
+        runtimeError(QStringLiteral("The key of %1 has no game window").arg(objectName()));
+    window->removeKeys(this);
     if (!m_key.isEmpty())
-        QCoreApplication::instance()->installEventFilter(this);
-    else
-        QCoreApplication::instance()->removeEventFilter(this);
-}
-
-bool TextLabel::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    // A key down on a window that goes away, or that the keyboard leaves, is let go elsewhere:
-    // a release that comes here later belongs to a press this label never saw.
-    if ((type == QEvent::Hide || type == QEvent::WindowDeactivate) && watched == window()) {
-        m_keyDown = false;
-        return QLabel::eventFilter(watched, event);
-    }
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return QLabel::eventFilter(watched, event);
-    // Keys for a control on this label's window only.
-    const auto* target = qobject_cast<const QWidget*>(watched);
-    if (m_key.isEmpty() || !target || target->window() != window())
-        return QLabel::eventFilter(watched, event);
-    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-    const QKeyCombination wanted = m_key[0];
-    if (keyEvent->key() != int(wanted.key()))
-        return QLabel::eventFilter(watched, event);
-    if (type == QEvent::KeyPress) {
-        const bool modifiersMatch = (keyEvent->modifiers() & ~Qt::KeypadModifier) == wanted.keyboardModifiers();
-        if (keyEvent->isAutoRepeat()) {
-            // A key held is one press: its repeats are the label's while it is down, whatever
-            // modifier is let go meanwhile, and never arm it.
-            if (!m_keyDown && !modifiersMatch)
-                return QLabel::eventFilter(watched, event);
-        } else {
-            // Every press starts afresh: the release of an earlier one may have gone to another
-            // window, and this press, without its modifiers, is not the label's key.
-            m_keyDown = modifiersMatch;
-            if (!modifiersMatch)
-                return QLabel::eventFilter(watched, event);
-        }
-        event->accept();
-        return true;
-    }
-    // It acts when it is let go, as Space on a button does: by then a screen reader has been told
-    // of the key, before the move opens a window and tells it of a whole new one. The modifiers
-    // are the press's: a player, a remote desktop or a key macro may let go of Ctrl first.
-    if (keyEvent->isAutoRepeat() || !std::exchange(m_keyDown, false))
-        return QLabel::eventFilter(watched, event);
-    event->accept();
-    click();
-    return true;
+        window->setKey(m_key[0], this, [this] { click(); });
 }
 
 void TextLabel::setVisible(bool visible)

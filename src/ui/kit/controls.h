@@ -18,6 +18,11 @@ namespace kelvarn::kit {
 // A push button whose whole face is a lettering picture: centred, clipped at the edges, greyed
 // while disabled, with a visible focus mark. It carries no caption; its accessible name is the
 // lettering.
+//
+// What it does is connected to activated(), never to clicked(): activated() comes only while the
+// button is enabled and shown. A screen reader's press is the toolkit's animated click, whose
+// clicked() comes a tenth of a second after the press, when a move may have hidden the window or
+// a throw disabled the button; a click() called from anywhere goes the same way.
 class PictureButton final : public QPushButton {
     Q_OBJECT
 public:
@@ -27,6 +32,10 @@ public:
     // at that scale of its size, and its focus mark as far in from the edge.
     void setScale(qreal scale) { m_scale = scale; }
     qreal scale() const { return m_scale; }
+
+Q_SIGNALS:
+    // The button was clicked, by any way, while it was enabled and its window shown.
+    void activated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -147,7 +156,8 @@ private:
 // show (the faces of the throw that the board's message judges).
 //
 // A clickable label may have a key: pressed and let go on the label's window, it clicks the label,
-// through the same guards as a mouse click (nothing on a hidden window reacts).
+// through the same guards as a mouse click (nothing on a hidden window reacts). The label gives
+// its key to its window, a GameWindow (kit/gamewindow.h), which keeps the table of its keys.
 class TextLabel final : public QLabel, public Clickable {
     Q_OBJECT
 public:
@@ -172,7 +182,6 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void emitClicked() override { Q_EMIT clicked(); }
@@ -181,7 +190,6 @@ private:
     bool m_notice = false;
     QString m_lead;
     QKeySequence m_key;
-    bool m_keyDown = false;
 };
 
 // A figure drawn in 1-pixel solid black strokes: a line between two points (horizontal or

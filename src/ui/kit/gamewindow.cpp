@@ -1,12 +1,14 @@
 #include "kit/gamewindow.h"
 
 #include "art/fonts.h"
+#include "kit/inputgate.h"
 #include "kit/palette.h"
 #include "kit/readercache.h"
-#include "kit/sync.h"
+#include "kit/showstate.h"
 #include "kit/x11.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -61,6 +63,69 @@ GameWindow::GameWindow(const QString& objectName, const QString& title, QSize si
     // Tool windows keep the game out of the task bar, but the last one closing would not end it.
     setAttribute(Qt::WA_QuitOnClose, false);
     awaitAssistiveTechnology(*this);
+    setKey(quitKey, this, [this] { Q_EMIT closeRequested(); });
+}
+
+void GameWindow::setKey(QKeyCombination key, const QObject* owner, std::function<void()> act)
+{
+    removeKeys(owner);
+    m_keys.push_back(Key { key, owner, std::move(act) });
+}
+
+void GameWindow::removeKeys(const QObject* owner)
+{
+    std::erase_if(m_keys, [owner](const Key& key) { return key.owner == owner || !key.owner; });
+}
+
+void GameWindow::forgetKeysDown()
+{
+    for (Key& key : m_keys)
+        key.down = false;
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    // Keys for a control on this window only.
+    const auto* target = qobject_cast<const QWidget*>(watched);
+    if (!target || target->window() != this)
+        return QWidget::eventFilter(watched, event);
+    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+    // The latest owner's first; one whose owner went is no key any more.
+    auto found = std::find_if(m_keys.rbegin(), m_keys.rend(),
+        [keyEvent](const Key& key) { return key.owner && keyEvent->key() == int(key.combination.key()); });
+    if (found == m_keys.rend())
+        return QWidget::eventFilter(watched, event);
+    Key& key = *found;
+    if (type == QEvent::KeyPress) {
+        const bool modifiersMatch
+            = (keyEvent->modifiers() & ~Qt::KeypadModifier) == key.combination.keyboardModifiers();
+        if (keyEvent->isAutoRepeat()) {
+            // A key held is one press: its repeats are the window's while it is down, whatever
+            // modifier is let go meanwhile, and never arm it.
+            if (!key.down && !modifiersMatch)
+                return QWidget::eventFilter(watched, event);
+        } else {
+            // Every press starts afresh: the release of an earlier one may have gone to another
+            // window, and this press, without its modifiers, is not the key.
+            key.down = modifiersMatch;
+            if (!modifiersMatch)
+                return QWidget::eventFilter(watched, event);
+        }
+        event->accept();
+        return true;
+    }
+    // The modifiers are the press's: a player, a remote desktop or a key macro may let go of
+    // Ctrl first.
+    if (keyEvent->isAutoRepeat() || !std::exchange(key.down, false))
+        return QWidget::eventFilter(watched, event);
+    event->accept();
+    // A copy: what the key does may change the table (a window let go, its labels with it).
+    const std::function<void()> act = key.act;
+    act();
+    return true;
 }
 
 void GameWindow::setVisible(bool visible)
@@ -87,6 +152,12 @@ void GameWindow::showEvent(QShowEvent* event)
     // window that is shown again was withdrawn, and the window manager dropped its states.
     if (!event->spontaneous())
         x11::prepareForMapping(windowHandle());
+    // Its native window exists by now; a window made anew (the board's, recreated) is guarded anew.
+    InputGate::guard(this);
+    // The window's keys, seen before the control with the focus, while it is shown: a hidden
+    // window gets no keys (the gate drops them), and a window discarded, hidden, waiting to be
+    // deleted, costs the application's other events nothing.
+    QCoreApplication::instance()->installEventFilter(this);
     focusFirstControl(this);
 }
 
@@ -97,42 +168,15 @@ void GameWindow::changeEvent(QEvent* event)
         if (isActiveWindow())
             describeActivatedWindow(*this);
         else
-            m_quitKeyDown = false; // let go elsewhere: the release that comes back is not ours
+            forgetKeysDown();
     }
 }
 
 void GameWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_quitKeyDown = false;
-}
-
-void GameWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == quitKey.key()) {
-        const bool withItsModifiers = (event->modifiers() & ~Qt::KeypadModifier) == quitKey.keyboardModifiers();
-        // A held key is one press; a press without Ctrl is a plain Q and forgets an earlier one.
-        if (!event->isAutoRepeat())
-            m_quitKeyDown = withItsModifiers;
-        if (m_quitKeyDown) {
-            event->accept();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void GameWindow::keyReleaseEvent(QKeyEvent* event)
-{
-    // It acts when it is let go, as Space on a button does and the corner labels' keys do: a
-    // screen reader has been told of the key by then. The modifiers are the press's: a player
-    // may let go of Ctrl first.
-    if (event->key() == quitKey.key() && !event->isAutoRepeat() && std::exchange(m_quitKeyDown, false)) {
-        event->accept();
-        Q_EMIT closeRequested();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
+    QCoreApplication::instance()->removeEventFilter(this);
+    forgetKeysDown();
 }
 
 void GameWindow::closeEvent(QCloseEvent* event)

@@ -13,6 +13,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 namespace kelvarn::kit {
 
 // An edge of a control, or of the window, at the window's scale: where two controls of a form meet
@@ -48,6 +51,17 @@ public:
     // manager's close request does.
     static constexpr QKeyCombination quitKey { Qt::ControlModifier, Qt::Key_Q };
 
+    // The window's keys, in one table: the quit key, and the corner labels' keys, which each
+    // label gives its window (TextLabel::setKey). A key is the window's whichever of its controls
+    // has the focus, before that control sees it (the text box takes every key it is let go of),
+    // and it acts when it is let go, as Space on a button does: by then a screen reader has been
+    // told of the key, before the move opens a window and tells it of a whole new one.
+    //
+    // `owner` gives the key up when it goes; the key of a later owner stands before an earlier
+    // one's (the " x" label's Ctrl+Q before the window's own).
+    void setKey(QKeyCombination key, const QObject* owner, std::function<void()> act);
+    void removeKeys(const QObject* owner);
+
     // The control that stands for the whole window, on a page whose one control takes the focus
     // and comes last (the rules' Ok, the penalty's): a screen reader that reads on from it (a
     // say-all from the focus) reads the window from its top, and ends before the control.
@@ -61,17 +75,16 @@ Q_SIGNALS:
 
 protected:
     // Windows that override this call it first: it marks the native window for the window
-    // manager before it is mapped, and gives the focus to the window's first control.
+    // manager before it is mapped, guards it against input while hidden (kit/inputgate.h), and
+    // gives the focus to the window's first control.
     void showEvent(QShowEvent* event) override;
     // Windows that override this call it first: a window that becomes the active one tells a
     // screen reader what it is about (see describeActivatedWindow).
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // The quit key, which reaches the window when its focused control has no use for it. The
-    // windows with an " x" label take it there first, and it never reaches this.
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The window's keys, taken from every key event for one of its controls.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
@@ -84,8 +97,17 @@ private:
     // run-time error box, which stops them all) reaches every one. Tests reach a given timer
     // through its window's accessor, never by name.
     KeepInPlace m_keepInPlace;
-    // The quit key went down on this window, and has not been let go since.
-    bool m_quitKeyDown = false;
+    struct Key {
+        QKeyCombination combination;
+        QPointer<const QObject> owner;
+        std::function<void()> act;
+        // Went down on this window, and has not been let go since.
+        bool down = false;
+    };
+    // A key down on a window that goes away, or that the keyboard leaves, is let go elsewhere: a
+    // release that comes here later belongs to a press this window never saw.
+    void forgetKeysDown();
+    std::vector<Key> m_keys;
     QPointer<QWidget> m_readFromTopBy;
 };
 

@@ -1,6 +1,5 @@
 #include "kit/keepinplace.h"
 
-#include "art/perapplication.h"
 #include "kit/x11.h"
 
 #include <QEvent>
@@ -9,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+// By its lower-case name: Qt 6.4 installs no <QApplicationStatic>.
+#include <QtCore/qapplicationstatic.h>
 
 #include <optional>
 
@@ -42,14 +43,17 @@ constexpr Qt::WindowStates kDisplacedStates = Qt::WindowMinimized | Qt::WindowMa
 
 // The screen the game is played on: the one the first window appeared on. Every window of the
 // game appears there, whatever screen a window manager moves one of them to. It goes with the
-// application, whose screens these are.
+// application, whose screens these are: only a game window asks for it, so always while an
+// application runs.
 struct GameScreen {
     QPointer<QScreen> screen;
 };
 
+Q_APPLICATION_STATIC(GameScreen, gameScreenOfApplication)
+
 GameScreen& gameScreen()
 {
-    return art::perApplication<GameScreen>();
+    return *gameScreenOfApplication;
 }
 
 int startAlong(int screenStart, int screenLength, int length)

@@ -1,10 +1,10 @@
 #include "kit/x11.h"
 
-#include "art/perapplication.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+// By its lower-case name: Qt 6.4 installs no <QApplicationStatic>.
+#include <QtCore/qapplicationstatic.h>
 
 #if defined(KELVARN_HAVE_XCB) && QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
@@ -76,11 +76,13 @@ X11 internAtoms(xcb_connection_t* connection)
 }
 
 // The names are interned once per connection, and the application keeps one for its whole
-// run: they go with it.
+// run: they go with it. Asked for only while an application runs (see x11()).
 struct Interned {
     bool asked = false;
     X11 x;
 };
+
+Q_APPLICATION_STATIC(Interned, internedOfApplication)
 
 const X11* x11()
 {
@@ -89,7 +91,7 @@ const X11* x11()
     auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!native || !native->connection())
         return nullptr;
-    Interned& interned = art::perApplication<Interned>();
+    Interned& interned = *internedOfApplication;
     if (!interned.asked) {
         interned.asked = true;
         interned.x = internAtoms(native->connection());
@@ -183,10 +185,13 @@ struct Shift {
     QPoint shift;
 };
 
-// The answer goes with the application, whose connection named the window manager.
+// The answer goes with the application, whose connection named the window manager; only a game
+// window's placing asks for it, so always while an application runs.
+Q_APPLICATION_STATIC(Shift, shiftOfApplication)
+
 Shift& knownShift()
 {
-    return art::perApplication<Shift>();
+    return *shiftOfApplication;
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/inputgate.h"
-#include "kit/sync.h"
+#include "kit/showstate.h"
 #include "windows/bierometernames.h"
 #include "drinktimer/records.h"
 #include "scoreboard/scoreboard.h"
@@ -66,7 +65,7 @@ constexpr Control form[] = {
 
 } // namespace
 
-Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
+Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock)
     : GameWindow(QStringLiteral("Bierometer"), QStringLiteral("Form1"), QSize(463, 360))
     , m_scoreboard(scoreboard)
     , m_stopwatch(clock, scoreboard.locale())
@@ -76,30 +75,21 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
     m_player = control<TextLabel>(this, names::AktSpieler);
     m_buttons = { control<QPushButton>(this, names::Start), control<QPushButton>(this, names::Stopp),
         control<QPushButton>(this, names::Ok), control<QPushButton>(this, names::Abbrechen) };
-    auto [start, stopp, ok, abbrechen] = m_buttons;
+    QPushButton* start = m_buttons[0];
     m_player->setText(scoreboard.text(Scoreboard::Field::Trinker));
 
     m_zaehler.setObjectName(QStringLiteral("Zähler"));
     m_zaehler.setParent(this);
     m_zaehler.setTimerType(Qt::PreciseTimer);
-    m_zaehler.setInterval(timings.intervalMs);
+    m_zaehler.setInterval(int(Stopwatch::timerInterval.count()));
     connect(&m_zaehler, &QTimer::timeout, &m_stopwatch, &Stopwatch::onTimerEvent);
     connect(&m_stopwatch, &Stopwatch::textChanged, this, &Bierometer::showState);
     connect(&m_stopwatch, &Stopwatch::stateChanged, this, &Bierometer::showState);
 
-    connect(start, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_stopwatch.startEnabled())
-            m_stopwatch.start();
-    }));
-    connect(stopp, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_stopwatch.stopEnabled())
-            m_stopwatch.stop();
-    }));
-    connect(ok, &QPushButton::clicked, this, whileShown(this, [this] { clickOk(); }));
-    connect(abbrechen, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_stopwatch.cancelEnabled())
-            Q_EMIT closed();
-    }));
+    connect(control<PictureButton>(this, names::Start), &PictureButton::activated, &m_stopwatch, &Stopwatch::start);
+    connect(control<PictureButton>(this, names::Stopp), &PictureButton::activated, &m_stopwatch, &Stopwatch::stop);
+    connect(control<PictureButton>(this, names::Ok), &PictureButton::activated, this, &Bierometer::clickOk);
+    connect(control<PictureButton>(this, names::Abbrechen), &PictureButton::activated, this, &Bierometer::cancel);
     setFocusProxy(start);
     setAccessibleName(QStringLiteral("Bierometer"));
     // What a screen reader says when the window appears: who drinks, and the key that ends the game.
@@ -111,10 +101,17 @@ Bierometer::Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings)
 
 void Bierometer::clickOk()
 {
+    // The time is taken only once it is stopped.
     if (!m_stopwatch.okEnabled())
         return;
     Records(m_scoreboard).recordDrink(m_stopwatch.text());
     Q_EMIT closed();
+}
+
+void Bierometer::cancel()
+{
+    if (m_stopwatch.cancelEnabled())
+        Q_EMIT closed();
 }
 
 void Bierometer::showState()

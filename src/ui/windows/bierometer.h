@@ -3,8 +3,9 @@
 // The drink timer window: names the drinker, times the drink, and on Ok updates the fastest
 // and slowest records.
 
-#include "kit/gamewindow.h"
+#include "core/testaccess.h"
 #include "drinktimer/stopwatch.h"
+#include "kit/gamewindow.h"
 
 #include <QTimer>
 
@@ -20,27 +21,21 @@ class TextLabel;
 class Clock;
 class Scoreboard;
 
-struct BierometerTimings {
-    int intervalMs = int(Stopwatch::timerInterval.count());
-};
-
 class Bierometer final : public kit::GameWindow {
     Q_OBJECT
 public:
-    // Opening the window loads it: it names the player in the scoreboard's `Trinker`.
-    using Timings = BierometerTimings;
-    Bierometer(Scoreboard& scoreboard, Clock& clock, Timings timings = {});
-
-    Stopwatch& stopwatch() { return m_stopwatch; }
-    // The counter that drives the stopwatch while it runs; for tests that tick it by hand.
-    QTimer& zaehler() { return m_zaehler; }
+    // Made as it opens, it names the player in the scoreboard's `Trinker`.
+    Bierometer(Scoreboard& scoreboard, Clock& clock);
 
 Q_SIGNALS:
     // Ok (records updated) or Abbrechen (records untouched): back to the board.
     void closed();
 
 private:
+    friend struct kelvarn::TestAccess;
+
     void clickOk();
+    void cancel();
     void showState();
 
     Scoreboard& m_scoreboard;

@@ -2,7 +2,6 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/inputgate.h"
 #include "windows/eigenschaftennames.h"
 
 #include <QMap>
@@ -21,6 +20,7 @@ namespace {
 using names = EigenschaftenNames;
 
 // Back to front: pictures and lines, then the table's container and its labels, then the button.
+// The fields' labels have no text of their own: they show the scoreboard's, from the start.
 constexpr Control form[] = {
     { .name = names::Image3_0, .kind = Kind::Picture, .left = 256, .top = 16, .width = 49, .height = 49,
         .picture = Picture::Wuerfelbild5 },
@@ -44,67 +44,67 @@ constexpr Control form[] = {
     { .name = names::Line1, .kind = Kind::Line, .left = 296, .top = 360, .right = 296, .bottom = 328 },
 
     { .name = names::onLine, .kind = Kind::OpaqueLabel, .left = 336, .top = 80, .width = 49, .height = 17,
-        .text = u"0", .font = fonts::small, .visible = false },
+        .font = fonts::small, .visible = false },
     { .name = names::AktSpieler, .kind = Kind::Label, .left = 328, .top = 304, .width = 65, .height = 17,
-        .text = u"0", .font = fonts::small, .visible = false },
+        .font = fonts::small, .visible = false },
     { .name = names::Trinker, .kind = Kind::Label, .left = 328, .top = 320, .width = 81, .height = 17,
-        .text = u"0", .font = fonts::small, .visible = false },
+        .font = fonts::small, .visible = false },
 
     { .name = names::Frame1, .kind = Kind::Panel, .left = 56, .top = 104, .width = 305, .height = 169 },
     { .name = names::Label1, .kind = Kind::Label, .left = 64, .top = 112, .width = 113, .height = 17,
         .text = u"Teilnehmende Spieler:", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::AnzSpieler, .kind = Kind::Label, .left = 200, .top = 112, .width = 33, .height = 17,
-        .text = u"0", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label2, .kind = Kind::Label, .left = 64, .top = 136, .width = 113, .height = 17,
         .text = u"Schnellstes Bierchen:", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::SchnellstesB, .kind = Kind::Label, .left = 200, .top = 136, .width = 33, .height = 17,
-        .text = u"9.99", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label6, .kind = Kind::Label, .left = 232, .top = 136, .width = 33, .height = 17,
         .text = u"Sek.", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label5, .kind = Kind::Label, .left = 264, .top = 136, .width = 57, .height = 17,
         .text = u"von Spieler", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::SchnellstesBSpieler, .kind = Kind::Label, .left = 328, .top = 136, .width = 25, .height = 17,
-        .text = u"0", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label3, .kind = Kind::Label, .left = 64, .top = 160, .width = 113, .height = 17,
         .text = u"Langsamstes Bierchen:", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::LangsamstesB, .kind = Kind::Label, .left = 200, .top = 160, .width = 33, .height = 17,
-        .text = u"0", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label7, .kind = Kind::Label, .left = 232, .top = 160, .width = 33, .height = 17,
         .text = u"Sek.", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label4, .kind = Kind::Label, .left = 264, .top = 160, .width = 57, .height = 17,
         .text = u"von Spieler", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::LangsamstesBSpieler, .kind = Kind::Label, .left = 328, .top = 160, .width = 25, .height = 17,
-        .text = u"0", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label8, .kind = Kind::Label, .left = 64, .top = 184, .width = 113, .height = 17,
         .text = u"Am meisten getrunken:", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::AnzMeiste, .kind = Kind::Label, .left = 200, .top = 184, .width = 25, .height = 17,
-        .text = u"0", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label10, .kind = Kind::Label, .left = 232, .top = 184, .width = 41, .height = 17,
         .text = u"Bier", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label12, .kind = Kind::Label, .left = 264, .top = 184, .width = 57, .height = 17,
         .text = u"von Spieler", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::SpMeiste, .kind = Kind::Label, .left = 328, .top = 184, .width = 17, .height = 17,
-        .text = u"0", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label9, .kind = Kind::Label, .left = 64, .top = 208, .width = 121, .height = 17,
         .text = u"Am wenigsten getrunken:", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::AnzWenigste, .kind = Kind::Label, .left = 200, .top = 208, .width = 25, .height = 17,
-        .text = u"10", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label11, .kind = Kind::Label, .left = 232, .top = 208, .width = 41, .height = 17,
         .text = u"Bier", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label13, .kind = Kind::Label, .left = 264, .top = 208, .width = 57, .height = 17,
         .text = u"von Spieler", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::SpWenigste, .kind = Kind::Label, .left = 328, .top = 208, .width = 17, .height = 17,
-        .text = u"1", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label14, .kind = Kind::Label, .left = 64, .top = 232, .width = 121, .height = 17,
         .text = u"Insgesamt getrunken:", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::insBier, .kind = Kind::Label, .left = 200, .top = 232, .width = 25, .height = 17,
-        .text = u"0", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label15, .kind = Kind::Label, .left = 232, .top = 232, .width = 41, .height = 17,
         .text = u"Bier", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Label16, .kind = Kind::Label, .left = 64, .top = 256, .width = 105, .height = 17,
         .text = u"Gespielte Runden:", .font = fonts::small, .parent = names::Frame1 },
     { .name = names::Runden, .kind = Kind::Label, .left = 200, .top = 256, .width = 33, .height = 17,
-        .text = u"0", .font = fonts::small, .parent = names::Frame1 },
+        .font = fonts::small, .parent = names::Frame1 },
 
     { .name = names::Ok, .kind = Kind::PictureButton, .left = 144, .top = 304, .width = 121, .height = 41,
         .lettering = u"Ok", .picture = Picture::SchriftzugOk },
@@ -150,7 +150,7 @@ Eigenschaften::Eigenschaften(Scoreboard& scoreboard)
     m_table->setReadAfter(m_ok);
     setFocusProxy(m_ok);
     setAccessibleName(QStringLiteral("Statistik"));
-    connect(m_ok, &QPushButton::clicked, this, whileShown(this, [this] { Q_EMIT okClicked(); }));
+    connect(control<PictureButton>(this, names::Ok), &PictureButton::activated, this, &Eigenschaften::okClicked);
 }
 
 void Eigenschaften::showEvent(QShowEvent* event)

@@ -1,7 +1,5 @@
 #include "windows/navigator.h"
 
-#include "kit/inputgate.h"
-#include "kit/warmup.h"
 #include "windows/spielfeld.h"
 #include "windows/bierometer.h"
 #include "windows/eigenschaften.h"
@@ -14,11 +12,11 @@
 namespace kelvarn {
 
 namespace {
-// A window the navigator has let go, kept until the event loop deletes it or, sooner, until the
-// navigator, its parent, ends.
-class LetGoWindow final : public QObject {
+// A window the navigator has discarded, kept until the event loop deletes it or, sooner, until
+// the navigator, its parent, ends.
+class DiscardedWindow final : public QObject {
 public:
-    LetGoWindow(kit::GameWindow* window, QObject* navigator)
+    DiscardedWindow(kit::GameWindow* window, QObject* navigator)
         : QObject(navigator)
         , m_window(window)
     {
@@ -36,18 +34,17 @@ bool isShown(const QWidget* window)
 }
 } // namespace
 
-void Navigator::LetGo::operator()(kit::GameWindow* window) const
+void Navigator::Discard::operator()(kit::GameWindow* window) const
 {
     Q_ASSERT(navigator);
     window->hide();
-    (new LetGoWindow(window, navigator))->deleteLater();
+    (new DiscardedWindow(window, navigator))->deleteLater();
 }
 
-Navigator::Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings)
+Navigator::Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random)
     : m_scoreboard(scoreboard)
     , m_clock(clock)
     , m_random(random)
-    , m_timings(timings)
 {
 }
 
@@ -58,42 +55,19 @@ void Navigator::start()
     // The welcome window goes to the screen first and gets its controls while the window manager
     // maps it: nothing on it is needed for the mapping, and it is painted, whole, only once the
     // event loop runs.
-    owned<Wilkommen>() = load<Wilkommen>(m_scoreboard, Wilkommen::Controls::OnceShown);
+    held<Wilkommen>() = make<Wilkommen>(m_scoreboard, Wilkommen::Controls::OnceShown);
     Wilkommen* welcome = wilkommen();
     watchClose(welcome);
     connect(welcome, &Wilkommen::playerCountAccepted, this, &Navigator::acceptPlayerCount);
     openOver(welcome, &Wilkommen::rulesRequested, Order::HideFirst, &Regeln::okClicked,
-        std::function([this] { return load<Regeln>(); }));
+        std::function([this] { return make<Regeln>(); }));
     connect(welcome, &Wilkommen::endRequested, this, &Navigator::endRequested);
     showWindow(welcome);
     welcome->buildControls();
 
-    // Loading the welcome window loads the statistics window, hidden, with the record's first texts.
-    owned<Eigenschaften>() = load<Eigenschaften>(m_scoreboard);
+    // With the welcome window comes the statistics window, hidden, with the record's first texts.
+    held<Eigenschaften>() = make<Eigenschaften>(m_scoreboard);
     adopt(&Eigenschaften::okClicked);
-}
-
-void Navigator::prepareAhead()
-{
-    Wilkommen* welcome = wilkommen();
-    if (!isShown(welcome))
-        return;
-    // A valid Ok comes only after the count is typed: the board is built at the first key or
-    // click, not at rest, so that a welcome window left waiting holds no board in memory; and
-    // not before the faces are loaded, which come first.
-    kit::afterFirstInput(welcome, [this] {
-        m_countTyped = true;
-        if (m_facesLoaded)
-            buildBoardAhead();
-    });
-    kit::afterCompleteFrame(welcome, [this] {
-        kit::loadFontsStepwise(this, [this] {
-            kit::returnStartMemory();
-            m_facesLoaded = true;
-            if (m_countTyped)
-                buildBoardAhead();
-        });
-    });
 }
 
 void Navigator::buildBoardAhead()
@@ -107,7 +81,7 @@ void Navigator::buildBoardAhead()
     // The player who listens loses nothing: the board is built at the Ok, as it is announced.
     if (QAccessible::isActive())
         return;
-    m_boardAhead = loadBoard();
+    m_boardAhead = makeBoard();
     Spielfeld* board = m_boardAhead.get();
     // What its first showing would do before it can be painted: the style's polish of every
     // control, the native window, and the caches the first paint fills (the buttons' bevels, the
@@ -123,18 +97,9 @@ std::array<kit::GameWindow*, Navigator::windowCount> Navigator::windows() const
         m_windows);
 }
 
-kit::GameWindow* Navigator::visibleWindow() const
-{
-    for (kit::GameWindow* window : windows())
-        if (isShown(window))
-            return window;
-    return nullptr;
-}
-
 void Navigator::showWindow(kit::GameWindow* window)
 {
     window->show();
-    kit::InputGate::guard(window);
     window->present();
 }
 
@@ -143,60 +108,63 @@ void Navigator::watchClose(kit::GameWindow* window)
     connect(window, &kit::GameWindow::closeRequested, this, &Navigator::endRequested);
 }
 
-Navigator::Owned<Spielfeld> Navigator::loadBoard()
+Navigator::Held<Spielfeld> Navigator::makeBoard()
 {
-    Spielfeld::Timings timings;
-    timings.dieIntervalMs = m_timings.dieIntervalMs.value_or(timings.dieIntervalMs);
-    return load<Spielfeld>(m_scoreboard, m_clock, m_random, timings, Spielfeld::Load::Later);
+    return make<Spielfeld>(m_scoreboard, m_clock, m_random, Spielfeld::GameStart::WhenAsked);
 }
 
 void Navigator::acceptPlayerCount()
 {
-    // The board's first showing loads it, and loading it starts the one game of this run with
-    // the count just written; a board built ahead is only loaded now.
+    // The Ok starts the one game of this run with the count just written, on the board built
+    // ahead or on one made now.
     if (spielfeld())
         return;
     if (m_boardAhead) {
-        owned<Spielfeld>() = std::move(m_boardAhead);
+        held<Spielfeld>() = std::move(m_boardAhead);
     } else {
-        owned<Spielfeld>() = loadBoard();
+        held<Spielfeld>() = makeBoard();
     }
     Spielfeld* board = spielfeld();
-    board->load();
+    board->startGame();
     watchClose(board);
-    const auto drinkTimer = [this] {
-        Bierometer::Timings timings;
-        timings.intervalMs = m_timings.drinkIntervalMs.value_or(timings.intervalMs);
-        return load<Bierometer>(m_scoreboard, m_clock, timings);
-    };
     openOver(board, &Spielfeld::rulesRequested, Order::HideFirst, &Regeln::okClicked,
-        std::function([this] { return load<Regeln>(); }));
-    openOver(board, &Spielfeld::standingsRequested, Order::HideFirst, &Eigenschaften::okClicked, {});
-    openOver(board, &Spielfeld::drinkToBeTimed, Order::ShowFirst, &Bierometer::closed, std::function(drinkTimer),
+        std::function([this] { return make<Regeln>(); }));
+    openKeptOver(board, &Spielfeld::standingsRequested, Order::HideFirst, &Eigenschaften::okClicked);
+    openOver(board, &Spielfeld::drinkToBeTimed, Order::ShowFirst, &Bierometer::closed,
+        std::function([this] { return make<Bierometer>(m_scoreboard, m_clock); }),
         [board] { board->enableAusgefuehrt(); });
     openOver(board, &Spielfeld::penaltyDue, Order::ShowFirst, &Strafe::okClicked,
-        std::function([this] { return load<Strafe>(m_scoreboard); }));
+        std::function([this] { return make<Strafe>(m_scoreboard); }));
     connect(board, &Spielfeld::endRequested, this, &Navigator::endRequested);
     showWindow(board);
-    owned<Wilkommen>().reset();
+    held<Wilkommen>().reset();
 }
 
 template<typename From, typename Window>
 void Navigator::openOver(From* from, void (From::*request)(), Order order, void (Window::*left)(),
-    std::function<Owned<Window>()> make, std::function<void()> then)
+    std::function<Held<Window>()> make, std::function<void()> then)
 {
     connect(from, request, this, [this, from, order, left, make = std::move(make), then = std::move(then)] {
-        open(from, order, left, make, then);
+        open(from, order, make, left, Return { from, then, Life::WhileOpen });
+    });
+}
+
+template<typename From, typename Window>
+void Navigator::openKeptOver(From* from, void (From::*request)(), Order order, void (Window::*left)())
+{
+    connect(from, request, this, [this, from, order, left] {
+        open<Window>(from, order, {}, left, Return { from, {}, Life::ForTheRun });
     });
 }
 
 template<typename Window>
-void Navigator::open(kit::GameWindow* from, Order order, void (Window::*left)(),
-    const std::function<Owned<Window>()>& make, const std::function<void()>& then)
+void Navigator::open(kit::GameWindow* from, Order order, const std::function<Held<Window>()>& make,
+    void (Window::*left)(), Return back)
 {
-    Owned<Window>& slot = owned<Window>();
-    // A window loaded for its opening is there only while it is open.
-    if ((make && slot) || (!make && !slot))
+    Held<Window>& slot = held<Window>();
+    // A window made for its opening is there only while it is open; one kept for the run is
+    // there from its making on.
+    if ((back.life == Life::WhileOpen) == bool(slot))
         return;
     if (order == Order::HideFirst)
         from->hide();
@@ -204,7 +172,7 @@ void Navigator::open(kit::GameWindow* from, Order order, void (Window::*left)(),
         slot = make();
         adopt(left);
     }
-    m_returns.insert(slot.get(), Return { from, then, bool(make) });
+    m_returns.insert(slot.get(), std::move(back));
     showWindow(slot.get());
     if (order == Order::ShowFirst)
         from->hide();
@@ -221,20 +189,20 @@ void Navigator::adopt(void (Window::*left)())
 template<typename Window>
 void Navigator::leave()
 {
-    Owned<Window>& slot = owned<Window>();
+    Held<Window>& slot = held<Window>();
     Window* window = slot.get();
     const auto found = m_returns.constFind(window);
     if (found == m_returns.cend() || !found->to)
         return;
     const Return back = *found;
-    // A window kept for the run is hidden before the other is shown; one loaded for its opening
-    // is let go once the other is in front.
-    if (!back.letGo)
+    // A window kept for the run is hidden before the other is shown; one made for its opening is
+    // discarded once the other is in front.
+    if (back.life == Life::ForTheRun)
         window->hide();
     showWindow(back.to);
     if (back.then)
         back.then();
-    if (back.letGo) {
+    if (back.life == Life::WhileOpen) {
         m_returns.remove(window);
         slot.reset();
     }

@@ -4,11 +4,11 @@
 // discards them. Windows only say what happened; the navigator makes the move, so that exactly
 // one window is visible at any time.
 
-#include "windows/spielfeld.h"
+#include "core/testaccess.h"
 #include "windows/bierometer.h"
 #include "windows/eigenschaften.h"
-#include "scoreboard/scoreboard.h"
 #include "windows/regeln.h"
+#include "windows/spielfeld.h"
 #include "windows/strafe.h"
 #include "windows/wilkommen.h"
 
@@ -19,36 +19,28 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <tuple>
 #include <utility>
 
 namespace kelvarn {
 
-// Timings for tests: the die timers' and the drink timer's intervals in milliseconds (0 runs
-// them as fast as events allow); left empty, a timer keeps the game's own.
-struct NavigatorTimings {
-    std::optional<int> dieIntervalMs;
-    std::optional<int> drinkIntervalMs;
-};
-
 class Navigator final : public QObject {
     Q_OBJECT
 
-    // How the navigator holds every window. Letting one go (a move discarding it, or the end of
+    // How the navigator holds every window. Discarding one (a move that closes it, or the end of
     // the navigator) hides it at once and deletes it once control is back in the event loop: a
-    // move discards a window from inside that window's own handler (the click on its Ok is still
+    // move closes a window from inside that window's own handler (the click on its Ok is still
     // being handled), which must not be deleted under its own feet. A window still waiting when
     // the navigator ends is deleted with the navigator, so that no window outlives the
     // scoreboard, clock and dice it was built on.
-    struct LetGo {
+    struct Discard {
         // Constructors of their own rather than a member initialiser: a nested class counts as
         // default-constructible only with them, and unique_ptr asks before Navigator is complete.
-        LetGo() noexcept
+        Discard() noexcept
             : navigator(nullptr)
         {
         }
-        explicit LetGo(Navigator* owner) noexcept
+        explicit Discard(Navigator* owner) noexcept
             : navigator(owner)
         {
         }
@@ -56,70 +48,56 @@ class Navigator final : public QObject {
         Navigator* navigator;
     };
     template<typename Window>
-    using Owned = std::unique_ptr<Window, LetGo>;
-    template<typename Windows>
-    struct OwnedEach;
-    template<typename... Windows>
-    struct OwnedEach<std::tuple<Windows...>> {
-        using type = std::tuple<Owned<Windows>...>;
-    };
+    using Held = std::unique_ptr<Window, Discard>;
 
 public:
-    // The game's windows, one of each, in the order windows() lists them. A seventh window is one
+    // The game's windows, one of each, in the order windows() lists them. A new window is one
     // more type here, and one move that opens it (see openOver).
     using Windows = std::tuple<Wilkommen, Spielfeld, Eigenschaften, Bierometer, Strafe, Regeln>;
     static constexpr std::size_t windowCount = std::tuple_size_v<Windows>;
 
-    using Timings = NavigatorTimings;
-    Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {});
+    Navigator(Scoreboard& scoreboard, Clock& clock, RandomSource& random);
 
-    // Loads the welcome window (and with it the statistics window, hidden) and shows it.
+    // Makes the welcome window (and with it the statistics window, hidden) and shows it.
     void start();
 
-    // Once the welcome window's first complete frame is out, on the event loop's idle moments:
-    // loads the faces of the windows still to come; then, at the player's first key or click
-    // there, builds the board, hidden, so that the Ok only starts its game and shows it (not
-    // while a screen reader listens). The game itself starts at the Ok, as ever.
-    void prepareAhead();
-    // The board built ahead and not yet shown (null before it is built and once it is the board),
-    // and whether the faces are loaded ahead.
-    const Spielfeld* boardBuiltAhead() const { return m_boardAhead.get(); }
-    bool facesLoadedAhead() const { return m_facesLoaded; }
+    // Builds the board, hidden, so that the Ok only starts its game and shows it: only while the
+    // welcome window is shown and no board is there yet, and not while a screen reader listens.
+    // The game itself starts at the Ok, as ever. The program's start asks for it once the player
+    // begins typing the count (program/startwarmup.h).
+    void buildBoardAhead();
 
-    Scoreboard& scoreboard() { return m_scoreboard; }
-
-    // The windows as they exist now; a window that is not loaded is null.
+    // The windows as they exist now; a window not open is null.
     template<typename Window>
     Window* window() const
     {
-        return std::get<Owned<Window>>(m_windows).get();
+        return std::get<Held<Window>>(m_windows).get();
     }
     Wilkommen* wilkommen() const { return window<Wilkommen>(); }
     Spielfeld* spielfeld() const { return window<Spielfeld>(); }
     Eigenschaften* eigenschaften() const { return window<Eigenschaften>(); }
-    Bierometer* bierometer() const { return window<Bierometer>(); }
-    Strafe* strafe() const { return window<Strafe>(); }
-    Regeln* regeln() const { return window<Regeln>(); }
-    // All of them in the order of Windows, those not loaded as null.
+    // All of them in the order of Windows, those not open as null.
     std::array<kit::GameWindow*, windowCount> windows() const;
-
-    // The window that is visible now (null only once the game has ended).
-    kit::GameWindow* visibleWindow() const;
 
 Q_SIGNALS:
     // " x", "x" or a close request from outside: the game ends now.
     void endRequested();
 
 private:
+    friend struct kelvarn::TestAccess;
+
     template<typename Window>
-    Owned<Window>& owned()
+    Held<Window>& held()
     {
-        return std::get<Owned<Window>>(m_windows);
+        return std::get<Held<Window>>(m_windows);
     }
     template<typename Window, typename... Args>
-    Owned<Window> load(Args&&... args)
+    Held<Window> make(Args&&... args)
     {
-        return Owned<Window>(new Window(std::forward<Args>(args)...), LetGo(this));
+        Held<Window> window(new Window(std::forward<Args>(args)...), Discard(this));
+        if (m_made)
+            m_made(*window);
+        return window;
     }
 
     // Which of the two steps of opening a window over another comes first.
@@ -130,31 +108,39 @@ private:
         // and then hide the board, whose handler goes on running hidden.
         ShowFirst,
     };
+    // How long a window opened over another lives: made anew at each opening and discarded when
+    // left, or made once and kept for the run, shown and hidden.
+    enum class Life { WhileOpen, ForTheRun };
     // Where a window opened over another goes back to, and what the return does besides.
     struct Return {
         QPointer<kit::GameWindow> to;
         std::function<void()> then;
-        bool letGo = false; // loaded for this opening
+        Life life = Life::WhileOpen;
     };
 
     // The one move out of a window to another and back: `request` of `from` opens the Window
-    // over it, in `order`; the Window's `left` shows `from` again, runs `then`, and hides the
-    // Window, or lets it go if `make` loaded it for this opening. `make` is left empty for a
-    // window kept for the run.
+    // over it, in `order`, made by `make` for this opening; the Window's `left` shows `from`
+    // again, runs `then`, and discards the Window.
     template<typename From, typename Window>
     void openOver(From* from, void (From::*request)(), Order order, void (Window::*left)(),
-        std::function<Owned<Window>()> make, std::function<void()> then = {});
+        std::function<Held<Window>()> make, std::function<void()> then = {});
+    // The same move to a window kept for the run: shown over `from`, hidden again when left.
+    template<typename From, typename Window>
+    void openKeptOver(From* from, void (From::*request)(), Order order, void (Window::*left)());
     template<typename Window>
-    void open(kit::GameWindow* from, Order order, void (Window::*left)(), const std::function<Owned<Window>()>& make,
-        const std::function<void()>& then);
+    void open(kit::GameWindow* from, Order order, const std::function<Held<Window>()>& make,
+        void (Window::*left)(), Return back);
     template<typename Window>
     void leave();
     template<typename Window>
     void adopt(void (Window::*left)());
 
-    // The board, its load handler not run yet.
-    Owned<Spielfeld> loadBoard();
-    void buildBoardAhead();
+    // One Held of each of Windows, in their order (for its type only: never called).
+    template<typename... Window>
+    static std::tuple<Held<Window>...> heldEach(std::tuple<Window...>*);
+
+    // The board, its game not started yet.
+    Held<Spielfeld> makeBoard();
     void showWindow(kit::GameWindow* window);
     void watchClose(kit::GameWindow* window);
     void acceptPlayerCount();
@@ -162,17 +148,17 @@ private:
     Scoreboard& m_scoreboard;
     Clock& m_clock;
     RandomSource& m_random;
-    Timings m_timings;
+    // What a test does to each window as it is made, before anything else (the tests' door sets
+    // it: to run the timers at its own pace).
+    std::function<void(kit::GameWindow&)> m_made;
 
-    // The board and the statistics live for the run; the others are loaded anew each time they
-    // are shown and let go when they are left.
-    OwnedEach<Windows>::type m_windows;
+    // The board and the statistics live for the run; the others are made anew each time they
+    // are shown and discarded when they are left.
+    decltype(heldEach(static_cast<Windows*>(nullptr))) m_windows;
     QHash<const kit::GameWindow*, Return> m_returns;
-    // Not a window of the game yet: built, hidden, its load handler not run; it becomes the
-    // board at the valid Ok.
-    Owned<Spielfeld> m_boardAhead;
-    bool m_facesLoaded = false;
-    bool m_countTyped = false;
+    // Not a window of the game yet: built, hidden, its game not started; it becomes the board at
+    // the valid Ok.
+    Held<Spielfeld> m_boardAhead;
 };
 
 } // namespace kelvarn

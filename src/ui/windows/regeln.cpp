@@ -2,7 +2,6 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/inputgate.h"
 #include "windows/regelnnames.h"
 
 #include <QPushButton>
@@ -167,7 +166,7 @@ Regeln::Regeln()
     // the key that ends the game.
     setAccessibleDescription(QStringLiteral("Regeln. Ein Würfelspiel von Kelvarn. Sieben Regeln, jede mit ihren "
                                             "Würfeln, ihrem Text und ihrem Bild. Ok führt zurück. Strg+Q: Beenden."));
-    connect(ok, &QPushButton::clicked, this, whileShown(this, [this] { Q_EMIT okClicked(); }));
+    connect(control<PictureButton>(this, names::Command1), &PictureButton::activated, this, &Regeln::okClicked);
 }
 
 } // namespace kelvarn

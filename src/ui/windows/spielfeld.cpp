@@ -2,8 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/inputgate.h"
-#include "kit/sync.h"
+#include "kit/showstate.h"
 #include "windows/spielfeldnames.h"
 
 #include <QEvent>
@@ -104,7 +103,7 @@ QString Spielfeld::thrownFaces() const
     return QStringLiteral("Würfel: ") + faces.join(QStringLiteral(", ")) + QStringLiteral(". ");
 }
 
-Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings, Load load)
+Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, GameStart gameStart)
     : GameWindow(QStringLiteral("Spielfeld"), QStringLiteral("   "), QSize(385, 532))
     , m_board(scoreboard, clock, random)
 {
@@ -121,7 +120,7 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
     for (std::size_t i = 0; i < m_icons.size(); ++i)
         m_icons[i] = control<PictureView>(this, names::icons[i]);
     m_aktion = control<TextLabel>(this, names::Aktion);
-    auto [wurf, ausgefuehrt, messen] = m_buttons;
+    QPushButton* wurf = m_buttons[0];
     setFocusProxy(wurf);
     setAccessibleName(QStringLiteral("Spielfeld"));
     setAccessibleDescription(QStringLiteral("F1: Regeln. F2: Statistik. Strg+Q: Beenden."));
@@ -131,35 +130,29 @@ Spielfeld::Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
         timer.setObjectName(QStringLiteral("Wurf%1").arg(die));
         timer.setParent(this);
         timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(timings.dieIntervalMs);
+        timer.setInterval(Board::dieTimerIntervalMs);
         connect(&timer, &QTimer::timeout, this, [this, die] { m_board.tickWurf(die); });
     }
 
-    // A button clicked while disabled (by a screen reader's press) moves nothing.
-    connect(wurf, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_board.cmdWURFEnabled())
-            m_board.clickWurf();
-    }));
-    connect(ausgefuehrt, &QPushButton::clicked, this, whileShown(this, [this] {
-        if (m_board.ausgefuehrtEnabled())
-            m_board.clickAusgefuehrt();
-    }));
-    connect(messen, &QPushButton::clicked, this, whileShown(this, [this] { clickMessen(); }));
+    connect(control<PictureButton>(this, names::cmdWURF), &PictureButton::activated, &m_board, &Board::clickWurf);
+    connect(control<PictureButton>(this, names::Ausgefuehrt), &PictureButton::activated, &m_board,
+        &Board::clickAusgefuehrt);
+    connect(control<PictureButton>(this, names::Messen), &PictureButton::activated, this, &Spielfeld::clickMessen);
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Spielfeld::clickStandings);
     connect(control<TextLabel>(this, names::Label3), &TextLabel::clicked, this, &Spielfeld::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Spielfeld::endRequested);
     connect(&m_board, &Board::changed, this, &Spielfeld::showState);
     connect(&m_board, &Board::penaltyDue, this, &Spielfeld::penaltyDue);
 
-    if (load == Load::AtCreation)
-        this->load();
+    if (gameStart == GameStart::AtCreation)
+        startGame();
 }
 
-void Spielfeld::load()
+void Spielfeld::startGame()
 {
-    if (m_loaded)
+    if (m_gameStarted)
         return;
-    m_loaded = true;
+    m_gameStarted = true;
     m_board.newGame();
     showState();
 }
@@ -172,7 +165,7 @@ void Spielfeld::enableAusgefuehrt()
 void Spielfeld::showEvent(QShowEvent* event)
 {
     // A board built ahead starts its game at its first showing at the latest.
-    load();
+    startGame();
     // Back on the board, the keys work where the turn goes on: its first control is the first of
     // its buttons enabled.
     GameWindow::showEvent(event);
@@ -191,6 +184,7 @@ void Spielfeld::changeEvent(QEvent* event)
 
 void Spielfeld::clickMessen()
 {
+    // Asked before the drink timer is opened, which the board's refusal would come too late for.
     if (!m_board.messenEnabled())
         return;
     // The drink timer shows and the board hides before Messen is disabled.

@@ -4,8 +4,9 @@
 // buttons that close a turn and the corner labels. It shows the state of its `Board` and
 // forwards every click and die-timer tick to it.
 
-#include "kit/gamewindow.h"
 #include "board/board.h"
+#include "core/testaccess.h"
+#include "kit/gamewindow.h"
 
 #include <QTimer>
 
@@ -23,35 +24,22 @@ class Clock;
 class RandomSource;
 class Scoreboard;
 
-struct SpielfeldTimings {
-    int dieIntervalMs = Board::dieTimerIntervalMs;
-};
-
 class Spielfeld final : public kit::GameWindow {
     Q_OBJECT
 public:
-    // When the board's load handler runs, starting the one game of this run: as the window is
-    // created, or only when `load()` is called, for a board built ahead, hidden, while the
-    // number of players is still being typed.
-    enum class Load { AtCreation, Later };
-    using Timings = SpielfeldTimings;
-    Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random, Timings timings = {},
-        Load load = Load::AtCreation);
+    // When the one game of this run starts: as the window is created, or only at `startGame()`
+    // (at the latest at the first showing), for a board built ahead, hidden, while the number of
+    // players is still being typed.
+    enum class GameStart { AtCreation, WhenAsked };
+    Spielfeld(Scoreboard& scoreboard, Clock& clock, RandomSource& random,
+        GameStart gameStart = GameStart::AtCreation);
 
-    // Runs the load handler if it has not run yet: reads the count of players, chooses the first
-    // player and announces them. Call before the board is first shown.
-    void load();
-    bool loaded() const { return m_loaded; }
-
-    Board& board() { return m_board; }
-    const Board& board() const { return m_board; }
+    // Starts the game if it has not started yet: reads the count of players, chooses the first
+    // player and announces them.
+    void startGame();
 
     // The drink timer has closed: the turn can be completed.
     void enableAusgefuehrt();
-
-    // The timer of die 1, 2 or 3, which the board starts and stops as its model says; for tests
-    // and benchmarks that tick it by hand or time it.
-    QTimer& dieTimer(int die) { return m_wurf.at(std::size_t(die - 1)); }
 
 Q_SIGNALS:
     void rulesRequested();
@@ -66,6 +54,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend struct kelvarn::TestAccess;
+
     void clickMessen();
     void clickStandings();
     void showState();
@@ -82,7 +72,7 @@ private:
     std::array<const kit::PictureView*, 7> m_store {};
     std::array<kit::PictureView*, 5> m_icons {};
     kit::TextLabel* m_aktion = nullptr;
-    bool m_loaded = false;
+    bool m_gameStarted = false;
     bool m_announceOnActivation = false;
     // Die 3 was rolling when the board last showed its state.
     bool m_dieThreeRolling = false;

@@ -2,8 +2,7 @@
 
 #include "kit/controls.h"
 #include "kit/form.h"
-#include "kit/inputgate.h"
-#include "kit/sync.h"
+#include "kit/showstate.h"
 #include "welcome/playercount.h"
 #include "windows/wilkommennames.h"
 
@@ -81,7 +80,7 @@ void Wilkommen::buildControls()
     setTabOrder(m_entry, m_ok);
     setFocusProxy(m_entry);
     // A late Ok while the rules are read must not start a game behind them.
-    connect(m_ok, &QPushButton::clicked, this, whileShown(this, [this] { clickOk(); }));
+    connect(control<PictureButton>(this, names::Ok), &PictureButton::activated, this, &Wilkommen::clickOk);
     connect(control<TextLabel>(this, names::Label1), &TextLabel::clicked, this, &Wilkommen::rulesRequested);
     connect(control<TextLabel>(this, names::Label2), &TextLabel::clicked, this, &Wilkommen::endRequested);
     // Built after the showing gave the focus to no control.

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <numeric>
 
 using namespace kelvarn;
@@ -39,6 +40,69 @@ constexpr int bier = static_cast<int>(RuleIcon::Bier);
 constexpr int kurzen = static_cast<int>(RuleIcon::Kurzen);
 constexpr int richtungswechsel = static_cast<int>(RuleIcon::Richtungswechsel);
 
+constexpr int ascending = static_cast<int>(Direction::Ascending);
+constexpr int descending = static_cast<int>(Direction::Descending);
+constexpr int nobody = 0; // as the scoreboard's Trinker has it when nobody drinks
+
+// One throw judged: the faces and the table before the throw, then what the board shows and
+// where the turn goes.
+struct Judging {
+    std::array<int, 3> dice; // die 1, die 2, die 3
+    int players;
+    int amZug; // the thrower
+    int richtung; // the direction of play before the throw
+    QList<qint64> tallies; // players 1 to N
+    QString message;
+    int drinker; // nobody, or the player whose tally grows
+    int units; // in 0.1 l
+    int icon;
+    bool nochmal;
+    int richtungAfter;
+    int naechster;
+};
+
+// Whose turn follows a seat: the next seat in the direction of play, round the table. The board
+// works it out on every tick of die 3 and again when a turn is completed, and both must agree.
+struct SeatWrap {
+    const char* name;
+    int players;
+    int amZug;
+    int richtung;
+    int next;
+};
+constexpr SeatWrap seatWraps[] = {
+    { "one player ascending", 1, 1, ascending, 1 },
+    { "one player descending", 1, 1, descending, 1 },
+    { "2 players, 2 to 1 descending", 2, 2, descending, 1 },
+    { "5 players, 2 to 3 ascending", 5, 2, ascending, 3 },
+    { "5 players, 3 to 4 ascending", 5, 3, ascending, 4 },
+    { "5 players, 3 to 2 descending", 5, 3, descending, 2 },
+    { "5 players, 4 to 3 descending", 5, 4, descending, 3 },
+    { "5 players, 5 to 1 ascending", 5, 5, ascending, 1 },
+    { "5 players, 1 to 5 descending", 5, 1, descending, 5 },
+    { "20 players, 20 to 1 ascending", 20, 20, ascending, 1 },
+    { "20 players, 1 to 20 descending", 20, 1, descending, 20 },
+};
+
+enum class NochmalColumn { No, Yes };
+
+// The seat wraps as rows of players, amZug, richtung and next, and with a nochmal column, false
+// in each of them, for a test that adds rows of its own where the thrower throws again.
+void addSeatWraps(NochmalColumn nochmalColumn)
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("amZug");
+    QTest::addColumn<int>("richtung");
+    QTest::addColumn<int>("next");
+    if (nochmalColumn == NochmalColumn::Yes)
+        QTest::addColumn<bool>("nochmal");
+    for (const SeatWrap& wrap : seatWraps) {
+        QTestData& row = QTest::newRow(wrap.name) << wrap.players << wrap.amZug << wrap.richtung << wrap.next;
+        if (nochmalColumn == NochmalColumn::Yes)
+            row << false;
+    }
+}
+
 void setTallies(BoardGame& game, const QList<qint64>& tallies, std::int16_t richtung)
 {
     BoardState state = game.board.state();
@@ -48,7 +112,78 @@ void setTallies(BoardGame& game, const QList<qint64>& tallies, std::int16_t rich
     state.Richtung = Direction(richtung);
     TestAccess::setState(game.board, state);
 }
+
+// Everything a click could change: the game's state, what the board shows, its timers, the
+// scoreboard's fields.
+struct Snapshot {
+    BoardState state;
+    QString aktion;
+    std::array<std::int16_t, 3> slots;
+    int icon;
+    std::array<bool, 3> enabled;
+    std::array<bool, 3> dieTimers;
+    QStringList fields;
+
+    explicit Snapshot(const BoardGame& game)
+        : state(game.board.state())
+        , aktion(game.board.aktion())
+        , slots { game.board.slotFace(1), game.board.slotFace(2), game.board.slotFace(3) }
+        , icon(iconNumber(game.board.visibleIcon()))
+        , enabled { game.board.cmdWURFEnabled(), game.board.ausgefuehrtEnabled(), game.board.messenEnabled() }
+        , dieTimers { game.board.dieTimerRunning(1), game.board.dieTimerRunning(2), game.board.dieTimerRunning(3) }
+    {
+        for (const auto& info : Scoreboard::fields)
+            fields.append(game.scoreboard.text(info.field));
+    }
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+// The board's buttons, in the order of Snapshot::enabled.
+enum class BoardClick { Wurf, Ausgefuehrt, Messen };
+
+// Where a game stands when a click comes.
+enum class Moment { NewGame, DieOneRolling, DiceRolling, DrinkDue, DrinkBeingTimed, DrinkTimed, TurnJudged, TurnCompleted };
+
+// Brings a four-player game to `moment`; false when a die never stops.
+[[nodiscard]] bool playTo(BoardGame& game, Moment moment)
+{
+    switch (moment) {
+    case Moment::NewGame:
+        return true;
+    case Moment::DieOneRolling:
+        game.random.pushFace(4, 100);
+        game.board.clickWurf();
+        return true;
+    case Moment::DiceRolling:
+        game.random.pushFace(4, 100);
+        for (int i = 0; i < 3; ++i)
+            game.board.clickWurf();
+        return true;
+    case Moment::DrinkDue:
+        return game.throwDice(6, 6, 3) >= 0;
+    case Moment::DrinkBeingTimed:
+        if (game.throwDice(6, 6, 3) < 0)
+            return false;
+        game.board.clickMessen();
+        return true;
+    case Moment::DrinkTimed:
+        if (game.throwDice(6, 6, 3) < 0)
+            return false;
+        game.timeDrink();
+        return true;
+    case Moment::TurnJudged:
+        return game.throwDice(1, 1, 1) >= 0;
+    case Moment::TurnCompleted:
+        return game.playTurn(1, 1, 1);
+    }
+    return false;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Moment)
+Q_DECLARE_METATYPE(BoardClick)
+
+Q_DECLARE_METATYPE(Judging)
 
 class TestBoard final : public QObject {
     Q_OBJECT
@@ -73,6 +208,8 @@ private Q_SLOTS:
     void naechsterOnEveryDieThreeTick();
 
     void drinkMustBeTimedBeforeCompletion();
+    void disabledClickChangesNothing_data();
+    void disabledClickChangesNothing();
     void completionAnnouncesTheNextPlayer_data();
     void completionAnnouncesTheNextPlayer();
     void turnsPassAroundTheTable();
@@ -224,20 +361,7 @@ void TestBoard::newGameClearsOnlyThePlayersTallies()
 
 void TestBoard::throwIsJudged_data()
 {
-    QTest::addColumn<int>("a");
-    QTest::addColumn<int>("b");
-    QTest::addColumn<int>("c");
-    QTest::addColumn<int>("players");
-    QTest::addColumn<int>("amZug");
-    QTest::addColumn<int>("richtung");
-    QTest::addColumn<QList<qint64>>("tallies");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("drinker"); // 0: nobody drinks
-    QTest::addColumn<int>("units");
-    QTest::addColumn<int>("icon");
-    QTest::addColumn<bool>("nochmal");
-    QTest::addColumn<int>("richtungAfter");
-    QTest::addColumn<int>("naechster");
+    QTest::addColumn<Judging>("judging");
 
     const QString nextPils = umlauts("Der nächste Spieler (Spieler ");
     const QString sixesEnd = umlauts(") muss 0.1l Pils trinken, und anschließend Würfeln.");
@@ -256,81 +380,132 @@ void TestBoard::throwIsJudged_data()
     };
     const QList<qint64> none4 { 0, 0, 0, 0 };
 
-    QTest::newRow("6 6 6: next drinks 0.2 l") << 6 << 6 << 6 << 4 << 2 << 1 << QList<qint64> { 1, 0, 2, 0 }
-        << nextPils + "3" + umlauts(") muss 0.2l Pils trinken") << 3 << 2 << bier << false << 1 << 3;
-    QTest::newRow("6 6 1: pair of sixes, wraps to 1") << 6 << 6 << 1 << 4 << 4 << 1 << none4
-        << nextPils + "1" + sixesEnd << 1 << 1 << bier << false << 1 << 1;
-    QTest::newRow("6 3 6 descending wraps to N") << 6 << 3 << 6 << 4 << 1 << 2 << none4
-        << nextPils + "4" + sixesEnd << 4 << 1 << bier << false << 2 << 4;
-    QTest::newRow("1 6 6") << 1 << 6 << 6 << 4 << 2 << 2 << none4
-        << nextPils + "1" + sixesEnd << 1 << 1 << bier << false << 2 << 1;
-    QTest::newRow("1 1 1: shots, nobody tallied") << 1 << 1 << 1 << 4 << 2 << 1 << none4
-        << umlauts("Ok, das ist eine Runde Kurzen für alle") << 0 << 0 << kurzen << false << 1 << 3;
-    QTest::newRow("1 1 6: thrower drinks, names next") << 1 << 1 << 6 << 3 << 2 << 1 << QList<qint64> { 0, 4, 0 }
-        << onesBegin + "3" + onesEnd << 2 << 1 << bier << false << 1 << 3;
-    QTest::newRow("1 5 1") << 1 << 5 << 1 << 3 << 3 << 1 << QList<qint64> { 0, 0, 0 }
-        << onesBegin + "1" + onesEnd << 3 << 1 << bier << false << 1 << 1;
-    QTest::newRow("4 1 1") << 4 << 1 << 1 << 3 << 1 << 2 << QList<qint64> { 0, 0, 0 }
-        << onesBegin + "3" + onesEnd << 1 << 1 << bier << false << 2 << 3;
-    QTest::newRow("3 3 3 ascending from 1") << 3 << 3 << 3 << 5 << 1 << 1 << QList<qint64> { 0, 0, 0, 0, 0 }
-        << reversal(5) << 0 << 0 << richtungswechsel << false << 2 << 5;
-    QTest::newRow("3 3 3 descending from N") << 3 << 3 << 3 << 5 << 5 << 2 << QList<qint64> { 0, 0, 0, 0, 0 }
-        << reversal(1) << 0 << 0 << richtungswechsel << false << 1 << 1;
-    QTest::newRow("3 3 3 in the middle") << 3 << 3 << 3 << 5 << 3 << 1 << QList<qint64> { 0, 0, 0, 0, 0 }
-        << reversal(2) << 0 << 0 << richtungswechsel << false << 2 << 2;
-    QTest::newRow("3 3 3 one player") << 3 << 3 << 3 << 1 << 1 << 1 << QList<qint64> { 0 }
-        << reversal(1) << 0 << 0 << richtungswechsel << false << 2 << 1;
-    QTest::newRow("2 2 2 throw again") << 2 << 2 << 2 << 4 << 3 << 1 << none4
-        << triple(3) << 0 << 0 << pasch << true << 1 << 4;
-    QTest::newRow("4 4 4 descending") << 4 << 4 << 4 << 4 << 3 << 2 << none4
-        << triple(3) << 0 << 0 << pasch << true << 2 << 2;
-    QTest::newRow("5 5 5") << 5 << 5 << 5 << 4 << 4 << 1 << none4
-        << triple(4) << 0 << 0 << pasch << true << 1 << 1;
-    QTest::newRow("1 2 4: least is player 2") << 1 << 2 << 4 << 3 << 1 << 1 << QList<qint64> { 3, 1, 1 }
-        << justice(2) << 2 << 1 << gerecht << false << 1 << 2;
-    QTest::newRow("4 2 1: nobody drank, player 1") << 4 << 2 << 1 << 3 << 2 << 1 << QList<qint64> { 0, 0, 0 }
-        << justice(1) << 1 << 1 << gerecht << false << 1 << 3;
-    QTest::newRow("2 4 1: the thrower is the least") << 2 << 4 << 1 << 3 << 3 << 1 << QList<qint64> { 2, 2, 1 }
-        << justice(3) << 3 << 1 << gerecht << false << 1 << 1;
-    QTest::newRow("3 3 1 nothing") << 3 << 3 << 1 << 4 << 2 << 1 << none4 << nothing(3) << 0 << 0 << noIcon << false << 1 << 3;
-    QTest::newRow("2 2 4 nothing") << 2 << 2 << 4 << 4 << 4 << 1 << none4 << nothing(1) << 0 << 0 << noIcon << false << 1 << 1;
-    QTest::newRow("5 5 6 nothing") << 5 << 5 << 6 << 4 << 1 << 2 << none4 << nothing(4) << 0 << 0 << noIcon << false << 2 << 4;
-    QTest::newRow("1 2 3 nothing") << 1 << 2 << 3 << 4 << 2 << 2 << none4 << nothing(1) << 0 << 0 << noIcon << false << 2 << 1;
-    QTest::newRow("6 5 4 nothing") << 6 << 5 << 4 << 4 << 2 << 1 << none4 << nothing(3) << 0 << 0 << noIcon << false << 1 << 3;
-    QTest::newRow("1 4 6 nothing") << 1 << 4 << 6 << 4 << 2 << 1 << none4 << nothing(3) << 0 << 0 << noIcon << false << 1 << 3;
-    QTest::newRow("one player, 6 6 2") << 6 << 6 << 2 << 1 << 1 << 1 << QList<qint64> { 5 }
-        << nextPils + "1" + sixesEnd << 1 << 1 << bier << false << 1 << 1;
-    QTest::newRow("one player, 6 6 6 descending") << 6 << 6 << 6 << 1 << 1 << 2 << QList<qint64> { 0 }
-        << nextPils + "1" + umlauts(") muss 0.2l Pils trinken") << 1 << 2 << bier << false << 2 << 1;
-    QTest::newRow("20 players, from 20 to 1") << 6 << 6 << 6 << 20 << 20 << 1 << QList<qint64>(20, 0)
-        << nextPils + "1" + umlauts(") muss 0.2l Pils trinken") << 1 << 2 << bier << false << 1 << 1;
-    QTest::newRow("20 players, 1 1 3 by player 20") << 1 << 1 << 3 << 20 << 20 << 2 << QList<qint64>(20, 1)
-        << onesBegin + "19" + onesEnd << 20 << 1 << bier << false << 2 << 19;
-    QTest::newRow("20 players, justice names 17") << 2 << 1 << 4 << 20 << 5 << 1
-        << QList<qint64> { 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 3 }
-        << justice(17) << 17 << 1 << gerecht << false << 1 << 6;
+    QTest::newRow("6 6 6: next drinks 0.2 l") << Judging {
+        .dice = { 6, 6, 6 }, .players = 4, .amZug = 2, .richtung = ascending, .tallies = { 1, 0, 2, 0 },
+        .message = nextPils + "3" + umlauts(") muss 0.2l Pils trinken"),
+        .drinker = 3, .units = 2, .icon = bier, .nochmal = false, .richtungAfter = ascending, .naechster = 3 };
+    QTest::newRow("6 6 1: pair of sixes, wraps to 1") << Judging {
+        .dice = { 6, 6, 1 }, .players = 4, .amZug = 4, .richtung = ascending, .tallies = none4,
+        .message = nextPils + "1" + sixesEnd,
+        .drinker = 1, .units = 1, .icon = bier, .nochmal = false, .richtungAfter = ascending, .naechster = 1 };
+    QTest::newRow("6 3 6 descending wraps to N") << Judging {
+        .dice = { 6, 3, 6 }, .players = 4, .amZug = 1, .richtung = descending, .tallies = none4,
+        .message = nextPils + "4" + sixesEnd,
+        .drinker = 4, .units = 1, .icon = bier, .nochmal = false, .richtungAfter = descending, .naechster = 4 };
+    QTest::newRow("1 6 6") << Judging {
+        .dice = { 1, 6, 6 }, .players = 4, .amZug = 2, .richtung = descending, .tallies = none4,
+        .message = nextPils + "1" + sixesEnd,
+        .drinker = 1, .units = 1, .icon = bier, .nochmal = false, .richtungAfter = descending, .naechster = 1 };
+    QTest::newRow("1 1 1: shots, nobody tallied") << Judging {
+        .dice = { 1, 1, 1 }, .players = 4, .amZug = 2, .richtung = ascending, .tallies = none4,
+        .message = umlauts("Ok, das ist eine Runde Kurzen für alle"),
+        .drinker = nobody, .units = 0, .icon = kurzen, .nochmal = false, .richtungAfter = ascending, .naechster = 3 };
+    QTest::newRow("1 1 6: thrower drinks, names next") << Judging {
+        .dice = { 1, 1, 6 }, .players = 3, .amZug = 2, .richtung = ascending, .tallies = { 0, 4, 0 },
+        .message = onesBegin + "3" + onesEnd,
+        .drinker = 2, .units = 1, .icon = bier, .nochmal = false, .richtungAfter = ascending, .naechster = 3 };
+    QTest::newRow("1 5 1") << Judging {
+        .dice = { 1, 5, 1 }, .players = 3, .amZug = 3, .richtung = ascending, .tallies = { 0, 0, 0 },
+        .message = onesBegin + "1" + onesEnd,
+        .drinker = 3, .units = 1, .icon = bier, .nochmal = false, .richtungAfter = ascending, .naechster = 1 };
+    QTest::newRow("4 1 1") << Judging {
+        .dice = { 4, 1, 1 }, .players = 3, .amZug = 1, .richtung = descending, .tallies = { 0, 0, 0 },
+        .message = onesBegin + "3" + onesEnd,
+        .drinker = 1, .units = 1, .icon = bier, .nochmal = false, .richtungAfter = descending, .naechster = 3 };
+    QTest::newRow("3 3 3 ascending from 1") << Judging {
+        .dice = { 3, 3, 3 }, .players = 5, .amZug = 1, .richtung = ascending, .tallies = { 0, 0, 0, 0, 0 },
+        .message = reversal(5),
+        .drinker = nobody, .units = 0, .icon = richtungswechsel, .nochmal = false, .richtungAfter = descending, .naechster = 5 };
+    QTest::newRow("3 3 3 descending from N") << Judging {
+        .dice = { 3, 3, 3 }, .players = 5, .amZug = 5, .richtung = descending, .tallies = { 0, 0, 0, 0, 0 },
+        .message = reversal(1),
+        .drinker = nobody, .units = 0, .icon = richtungswechsel, .nochmal = false, .richtungAfter = ascending, .naechster = 1 };
+    QTest::newRow("3 3 3 in the middle") << Judging {
+        .dice = { 3, 3, 3 }, .players = 5, .amZug = 3, .richtung = ascending, .tallies = { 0, 0, 0, 0, 0 },
+        .message = reversal(2),
+        .drinker = nobody, .units = 0, .icon = richtungswechsel, .nochmal = false, .richtungAfter = descending, .naechster = 2 };
+    QTest::newRow("3 3 3 one player") << Judging {
+        .dice = { 3, 3, 3 }, .players = 1, .amZug = 1, .richtung = ascending, .tallies = { 0 },
+        .message = reversal(1),
+        .drinker = nobody, .units = 0, .icon = richtungswechsel, .nochmal = false, .richtungAfter = descending, .naechster = 1 };
+    QTest::newRow("2 2 2 throw again") << Judging {
+        .dice = { 2, 2, 2 }, .players = 4, .amZug = 3, .richtung = ascending, .tallies = none4,
+        .message = triple(3),
+        .drinker = nobody, .units = 0, .icon = pasch, .nochmal = true, .richtungAfter = ascending, .naechster = 4 };
+    QTest::newRow("4 4 4 descending") << Judging {
+        .dice = { 4, 4, 4 }, .players = 4, .amZug = 3, .richtung = descending, .tallies = none4,
+        .message = triple(3),
+        .drinker = nobody, .units = 0, .icon = pasch, .nochmal = true, .richtungAfter = descending, .naechster = 2 };
+    QTest::newRow("5 5 5") << Judging {
+        .dice = { 5, 5, 5 }, .players = 4, .amZug = 4, .richtung = ascending, .tallies = none4,
+        .message = triple(4),
+        .drinker = nobody, .units = 0, .icon = pasch, .nochmal = true, .richtungAfter = ascending, .naechster = 1 };
+    QTest::newRow("1 2 4: least is player 2") << Judging {
+        .dice = { 1, 2, 4 }, .players = 3, .amZug = 1, .richtung = ascending, .tallies = { 3, 1, 1 },
+        .message = justice(2),
+        .drinker = 2, .units = 1, .icon = gerecht, .nochmal = false, .richtungAfter = ascending, .naechster = 2 };
+    QTest::newRow("4 2 1: nobody drank, player 1") << Judging {
+        .dice = { 4, 2, 1 }, .players = 3, .amZug = 2, .richtung = ascending, .tallies = { 0, 0, 0 },
+        .message = justice(1),
+        .drinker = 1, .units = 1, .icon = gerecht, .nochmal = false, .richtungAfter = ascending, .naechster = 3 };
+    QTest::newRow("2 4 1: the thrower is the least") << Judging {
+        .dice = { 2, 4, 1 }, .players = 3, .amZug = 3, .richtung = ascending, .tallies = { 2, 2, 1 },
+        .message = justice(3),
+        .drinker = 3, .units = 1, .icon = gerecht, .nochmal = false, .richtungAfter = ascending, .naechster = 1 };
+    QTest::newRow("3 3 1 nothing") << Judging {
+        .dice = { 3, 3, 1 }, .players = 4, .amZug = 2, .richtung = ascending, .tallies = none4,
+        .message = nothing(3),
+        .drinker = nobody, .units = 0, .icon = noIcon, .nochmal = false, .richtungAfter = ascending, .naechster = 3 };
+    QTest::newRow("2 2 4 nothing") << Judging {
+        .dice = { 2, 2, 4 }, .players = 4, .amZug = 4, .richtung = ascending, .tallies = none4,
+        .message = nothing(1),
+        .drinker = nobody, .units = 0, .icon = noIcon, .nochmal = false, .richtungAfter = ascending, .naechster = 1 };
+    QTest::newRow("5 5 6 nothing") << Judging {
+        .dice = { 5, 5, 6 }, .players = 4, .amZug = 1, .richtung = descending, .tallies = none4,
+        .message = nothing(4),
+        .drinker = nobody, .units = 0, .icon = noIcon, .nochmal = false, .richtungAfter = descending, .naechster = 4 };
+    QTest::newRow("1 2 3 nothing") << Judging {
+        .dice = { 1, 2, 3 }, .players = 4, .amZug = 2, .richtung = descending, .tallies = none4,
+        .message = nothing(1),
+        .drinker = nobody, .units = 0, .icon = noIcon, .nochmal = false, .richtungAfter = descending, .naechster = 1 };
+    QTest::newRow("6 5 4 nothing") << Judging {
+        .dice = { 6, 5, 4 }, .players = 4, .amZug = 2, .richtung = ascending, .tallies = none4,
+        .message = nothing(3),
+        .drinker = nobody, .units = 0, .icon = noIcon, .nochmal = false, .richtungAfter = ascending, .naechster = 3 };
+    QTest::newRow("1 4 6 nothing") << Judging {
+        .dice = { 1, 4, 6 }, .players = 4, .amZug = 2, .richtung = ascending, .tallies = none4,
+        .message = nothing(3),
+        .drinker = nobody, .units = 0, .icon = noIcon, .nochmal = false, .richtungAfter = ascending, .naechster = 3 };
+    QTest::newRow("one player, 6 6 2") << Judging {
+        .dice = { 6, 6, 2 }, .players = 1, .amZug = 1, .richtung = ascending, .tallies = { 5 },
+        .message = nextPils + "1" + sixesEnd,
+        .drinker = 1, .units = 1, .icon = bier, .nochmal = false, .richtungAfter = ascending, .naechster = 1 };
+    QTest::newRow("one player, 6 6 6 descending") << Judging {
+        .dice = { 6, 6, 6 }, .players = 1, .amZug = 1, .richtung = descending, .tallies = { 0 },
+        .message = nextPils + "1" + umlauts(") muss 0.2l Pils trinken"),
+        .drinker = 1, .units = 2, .icon = bier, .nochmal = false, .richtungAfter = descending, .naechster = 1 };
+    QTest::newRow("20 players, from 20 to 1") << Judging {
+        .dice = { 6, 6, 6 }, .players = 20, .amZug = 20, .richtung = ascending, .tallies = QList<qint64>(20, 0),
+        .message = nextPils + "1" + umlauts(") muss 0.2l Pils trinken"),
+        .drinker = 1, .units = 2, .icon = bier, .nochmal = false, .richtungAfter = ascending, .naechster = 1 };
+    QTest::newRow("20 players, 1 1 3 by player 20") << Judging {
+        .dice = { 1, 1, 3 }, .players = 20, .amZug = 20, .richtung = descending, .tallies = QList<qint64>(20, 1),
+        .message = onesBegin + "19" + onesEnd,
+        .drinker = 20, .units = 1, .icon = bier, .nochmal = false, .richtungAfter = descending, .naechster = 19 };
+    QTest::newRow("20 players, justice names 17") << Judging {
+        .dice = { 2, 1, 4 }, .players = 20, .amZug = 5, .richtung = ascending, .tallies = { 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 3 },
+        .message = justice(17),
+        .drinker = 17, .units = 1, .icon = gerecht, .nochmal = false, .richtungAfter = ascending, .naechster = 6 };
 }
 
 void TestBoard::throwIsJudged()
 {
-    QFETCH(int, a);
-    QFETCH(int, b);
-    QFETCH(int, c);
-    QFETCH(int, players);
-    QFETCH(int, amZug);
-    QFETCH(int, richtung);
-    QFETCH(QList<qint64>, tallies);
-    QFETCH(QString, message);
-    QFETCH(int, drinker);
-    QFETCH(int, units);
-    QFETCH(int, icon);
-    QFETCH(bool, nochmal);
-    QFETCH(int, richtungAfter);
-    QFETCH(int, naechster);
+    QFETCH(Judging, judging);
+    const auto [a, b, c] = judging.dice;
 
-    BoardGame game(players, amZug);
-    QCOMPARE(game.board.state().AmZug, amZug);
-    setTallies(game, tallies, static_cast<std::int16_t>(richtung));
+    BoardGame game(judging.players, judging.amZug);
+    QCOMPARE(game.board.state().AmZug, judging.amZug);
+    setTallies(game, judging.tallies, static_cast<std::int16_t>(judging.richtung));
     game.scoreboard.setText(Field::Trinker, QStringLiteral("0"));
     const BoardState before = game.board.state();
 
@@ -339,21 +514,21 @@ void TestBoard::throwIsJudged()
     QCOMPARE(game.random.pending(), std::size_t { 0 });
 
     const BoardState& after = game.board.state();
-    QCOMPARE(game.board.aktion(), message);
-    QCOMPARE(game.scoreboard.text(Field::Trinker), drinker == 0 ? QStringLiteral("0") : QString::number(drinker));
+    QCOMPARE(game.board.aktion(), judging.message);
+    QCOMPARE(game.scoreboard.text(Field::Trinker), judging.drinker == nobody ? QStringLiteral("0") : QString::number(judging.drinker));
     auto expectedTallies = before.Getrunken;
-    if (drinker != 0)
-        expectedTallies[static_cast<std::size_t>(drinker)] += units;
+    if (judging.drinker != nobody)
+        expectedTallies[static_cast<std::size_t>(judging.drinker)] += judging.units;
     QCOMPARE(after.Getrunken, expectedTallies);
-    QCOMPARE(after.GesamtBier, before.GesamtBier + units);
-    QCOMPARE(iconNumber(game.board.visibleIcon()), icon);
-    QCOMPARE(game.board.messenEnabled(), drinker != 0);
-    QCOMPARE(game.board.ausgefuehrtEnabled(), drinker == 0);
+    QCOMPARE(after.GesamtBier, before.GesamtBier + judging.units);
+    QCOMPARE(iconNumber(game.board.visibleIcon()), judging.icon);
+    QCOMPARE(game.board.messenEnabled(), judging.drinker != nobody);
+    QCOMPARE(game.board.ausgefuehrtEnabled(), judging.drinker == nobody);
     QVERIFY(!game.board.cmdWURFEnabled());
-    QCOMPARE(after.Nochmal, nochmal);
-    QCOMPARE(int(after.Richtung), richtungAfter);
-    QCOMPARE(after.Naechster, naechster);
-    QCOMPARE(after.AmZug, amZug);
+    QCOMPARE(after.Nochmal, judging.nochmal);
+    QCOMPARE(int(after.Richtung), judging.richtungAfter);
+    QCOMPARE(after.Naechster, judging.naechster);
+    QCOMPARE(after.AmZug, judging.amZug);
 
     QCOMPARE(after.Augen1, a);
     QCOMPARE(after.Augen2, b);
@@ -509,20 +684,7 @@ void TestBoard::everyTickMixesTheTime()
 
 void TestBoard::naechsterOnEveryDieThreeTick_data()
 {
-    QTest::addColumn<int>("players");
-    QTest::addColumn<int>("amZug");
-    QTest::addColumn<int>("richtung");
-    QTest::addColumn<int>("naechster");
-
-    QTest::newRow("one player ascending") << 1 << 1 << 1 << 1;
-    QTest::newRow("one player descending") << 1 << 1 << 2 << 1;
-    QTest::newRow("last player ascending") << 5 << 5 << 1 << 1;
-    QTest::newRow("first player descending") << 5 << 1 << 2 << 5;
-    QTest::newRow("middle ascending") << 5 << 3 << 1 << 4;
-    QTest::newRow("middle descending") << 5 << 3 << 2 << 2;
-    QTest::newRow("20 players, 20 ascending") << 20 << 20 << 1 << 1;
-    QTest::newRow("20 players, 1 descending") << 20 << 1 << 2 << 20;
-    QTest::newRow("two players descending") << 2 << 2 << 2 << 1;
+    addSeatWraps(NochmalColumn::No);
 }
 
 void TestBoard::naechsterOnEveryDieThreeTick()
@@ -530,7 +692,7 @@ void TestBoard::naechsterOnEveryDieThreeTick()
     QFETCH(int, players);
     QFETCH(int, amZug);
     QFETCH(int, richtung);
-    QFETCH(int, naechster);
+    QFETCH(int, next);
 
     BoardGame game(players, amZug);
     BoardState state = game.board.state();
@@ -548,7 +710,7 @@ void TestBoard::naechsterOnEveryDieThreeTick()
     while (game.board.dieTimerRunning(3)) {
         game.board.tickWurf(3);
         ++ticks;
-        QCOMPARE(game.board.state().Naechster, naechster);
+        QCOMPARE(game.board.state().Naechster, next);
         // Spoil it again: each tick recomputes it from AmZug.
         if (game.board.dieTimerRunning(3)) {
             BoardState spoiled = game.board.state();
@@ -592,24 +754,68 @@ void TestBoard::drinkMustBeTimedBeforeCompletion()
     QCOMPARE(game.board.aktion(), umlauts("Spieler 2 ist am Zug...   (Getrunkene Biere: 1)"));
 }
 
+// A click whose button the board's state disables (a screen reader's late press, a window that
+// did not look) changes nothing at all, and says no change.
+void TestBoard::disabledClickChangesNothing_data()
+{
+    QTest::addColumn<Moment>("moment");
+    QTest::addColumn<BoardClick>("click");
+    QTest::newRow("new game: Ausgeführt") << Moment::NewGame << BoardClick::Ausgefuehrt;
+    QTest::newRow("new game: Messen") << Moment::NewGame << BoardClick::Messen;
+    QTest::newRow("die 1 rolling: Ausgeführt") << Moment::DieOneRolling << BoardClick::Ausgefuehrt;
+    QTest::newRow("die 1 rolling: Messen") << Moment::DieOneRolling << BoardClick::Messen;
+    QTest::newRow("dice rolling: throw") << Moment::DiceRolling << BoardClick::Wurf;
+    QTest::newRow("dice rolling: Ausgeführt") << Moment::DiceRolling << BoardClick::Ausgefuehrt;
+    QTest::newRow("dice rolling: Messen") << Moment::DiceRolling << BoardClick::Messen;
+    QTest::newRow("drink due: throw") << Moment::DrinkDue << BoardClick::Wurf;
+    QTest::newRow("drink due: Ausgeführt") << Moment::DrinkDue << BoardClick::Ausgefuehrt;
+    QTest::newRow("drink being timed: throw") << Moment::DrinkBeingTimed << BoardClick::Wurf;
+    QTest::newRow("drink being timed: Ausgeführt") << Moment::DrinkBeingTimed << BoardClick::Ausgefuehrt;
+    QTest::newRow("drink being timed: Messen") << Moment::DrinkBeingTimed << BoardClick::Messen;
+    QTest::newRow("drink timed: throw") << Moment::DrinkTimed << BoardClick::Wurf;
+    QTest::newRow("drink timed: Messen") << Moment::DrinkTimed << BoardClick::Messen;
+    QTest::newRow("turn judged: throw") << Moment::TurnJudged << BoardClick::Wurf;
+    QTest::newRow("turn judged: Messen") << Moment::TurnJudged << BoardClick::Messen;
+    QTest::newRow("turn completed: Ausgeführt") << Moment::TurnCompleted << BoardClick::Ausgefuehrt;
+    QTest::newRow("turn completed: Messen") << Moment::TurnCompleted << BoardClick::Messen;
+}
+
+void TestBoard::disabledClickChangesNothing()
+{
+    QFETCH(Moment, moment);
+    QFETCH(BoardClick, click);
+    BoardGame game(4, 1);
+    QVERIFY(playTo(game, moment));
+    const Snapshot before(game);
+    QVERIFY(!before.enabled.at(static_cast<std::size_t>(click)));
+    const int draws = game.random.draws();
+    QSignalSpy changed(&game.board, &Board::changed);
+    QSignalSpy penaltyDue(&game.board, &Board::penaltyDue);
+
+    switch (click) {
+    case BoardClick::Wurf:
+        game.board.clickWurf();
+        break;
+    case BoardClick::Ausgefuehrt:
+        game.board.clickAusgefuehrt();
+        break;
+    case BoardClick::Messen:
+        game.board.clickMessen();
+        break;
+    }
+
+    QVERIFY(Snapshot(game) == before);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(penaltyDue.count(), 0);
+    QCOMPARE(game.random.draws(), draws);
+}
+
 void TestBoard::completionAnnouncesTheNextPlayer_data()
 {
-    QTest::addColumn<int>("players");
-    QTest::addColumn<int>("amZug");
-    QTest::addColumn<int>("richtung");
-    QTest::addColumn<bool>("nochmal");
-    QTest::addColumn<int>("next");
-
-    QTest::newRow("one player ascending") << 1 << 1 << 1 << false << 1;
-    QTest::newRow("one player descending") << 1 << 1 << 2 << false << 1;
-    QTest::newRow("5 to 1 ascending") << 5 << 5 << 1 << false << 1;
-    QTest::newRow("1 to 5 descending") << 5 << 1 << 2 << false << 5;
-    QTest::newRow("2 to 3") << 5 << 2 << 1 << false << 3;
-    QTest::newRow("4 to 3") << 5 << 4 << 2 << false << 3;
-    QTest::newRow("again at the end") << 5 << 5 << 1 << true << 5;
-    QTest::newRow("again at the start, descending") << 5 << 1 << 2 << true << 1;
-    QTest::newRow("20 to 1") << 20 << 20 << 1 << false << 1;
-    QTest::newRow("1 to 20") << 20 << 1 << 2 << false << 20;
+    addSeatWraps(NochmalColumn::Yes);
+    // A triple keeps the turn with the thrower, at either end of the table.
+    QTest::newRow("again at the end") << 5 << 5 << ascending << 5 << true;
+    QTest::newRow("again at the start, descending") << 5 << 1 << descending << 1 << true;
 }
 
 void TestBoard::completionAnnouncesTheNextPlayer()
@@ -617,8 +823,8 @@ void TestBoard::completionAnnouncesTheNextPlayer()
     QFETCH(int, players);
     QFETCH(int, amZug);
     QFETCH(int, richtung);
-    QFETCH(bool, nochmal);
     QFETCH(int, next);
+    QFETCH(bool, nochmal);
 
     BoardGame game(players, amZug);
     BoardState state = game.board.state();

@@ -116,7 +116,7 @@ void TestDiceFairness::initTestCase()
         ++m_faces[1][static_cast<std::size_t>(s.Augen2 - 1)];
         ++m_faces[2][static_cast<std::size_t>(s.Augen3 - 1)];
         ++m_pairs12[static_cast<std::size_t>((s.Augen1 - 1) * 6 + (s.Augen2 - 1))];
-        ++m_rules[static_cast<std::size_t>(findRule(s.Augen1, s.Augen2, s.Augen3).number - 1)];
+        ++m_rules[static_cast<std::size_t>(numberOf(findRule(s.Augen1, s.Augen2, s.Augen3)) - 1)];
         if (s.Augen1 == s.Augen2 && s.Augen2 == s.Augen3)
             ++m_triples;
         if (board.messenEnabled()) {
@@ -150,7 +150,7 @@ void TestDiceFairness::rulesAtTheirExpectedRates()
     for (std::int16_t a = 1; a <= 6; ++a)
         for (std::int16_t b = 1; b <= 6; ++b)
             for (std::int16_t c = 1; c <= 6; ++c)
-                expected[static_cast<std::size_t>(findRule(a, b, c).number - 1)]
+                expected[static_cast<std::size_t>(numberOf(findRule(a, b, c)) - 1)]
                     += dieThree[static_cast<std::size_t>(c - 1)] / 36.0;
     verifyFair("rules", m_rules, expected);
 }

@@ -68,10 +68,17 @@ int announcedUnits(const QString& message)
     return match.hasMatch() ? match.captured(1).toInt() * 10 + match.captured(2).toInt() : 0;
 }
 
-// Plays the throw at the table, and checks that the drink and the next turn go as the message
-// says they do.
-[[nodiscard]] bool playsAsAnnounced(const Table& table, std::int16_t a, std::int16_t b, std::int16_t c, Who drinks,
-    Who throwsNext)
+// How many of the 216 ordered throws each row decides, worked out from the faces: three sixes
+// once; two sixes in the row's places beside any of five other faces; three ones once; two ones
+// in the row's places beside any of five (a six there too: the sixes need two); three threes
+// once; the three other triples; 1, 2 and 4 in their six orders; the rest, 216 - 42.
+constexpr std::array<int, 12> throwsDecided { 1, 5, 5, 5, 1, 5, 5, 5, 1, 3, 6, 174 };
+static_assert(std::accumulate(throwsDecided.begin(), throwsDecided.end(), 0) == 6 * 6 * 6);
+
+// Plays the throw at the table, and checks that the board judged it by the rule (the rule's
+// message and picture) and that the drink and the next turn go as the message says they do.
+[[nodiscard]] bool playsAsAnnounced(const Table& table, const Rule& rule, std::int16_t a, std::int16_t b,
+    std::int16_t c, Who drinks, Who throwsNext)
 {
     BoardGame game(table.players, table.thrower);
     BoardState state = game.board.state();
@@ -84,6 +91,10 @@ int announcedUnits(const QString& message)
 
     KELVARN_REQUIRE(game.throwDice(a, b, c) >= 0);
     const QString message = game.board.aktion();
+    KELVARN_REQUIRE2(message.startsWith(QString::fromUtf16(rule.messageBegin))
+            && message.endsWith(QString::fromUtf16(rule.messageEnd)),
+        qPrintable(message));
+    KELVARN_REQUIRE(game.board.visibleIcon() == rule.icon);
     const int named = namedPlayer(message);
     const int units = announcedUnits(message);
     KELVARN_REQUIRE2(named != 0 || (drinks != Who::Named && throwsNext != Who::Named), qPrintable(message));
@@ -141,43 +152,46 @@ void TestRules::eachRuleDoesWhatItsMessageSays_data()
     QTest::addColumn<int>("rule");
     QTest::addColumn<Who>("drinks");
     QTest::addColumn<Who>("throwsNext");
+    QTest::addColumn<int>("throws");
 
-    QTest::newRow("1 three sixes: the next drinks 0.2 l") << 1 << Who::Named << Who::Named;
-    QTest::newRow("2 sixes on dice 1 and 2: the next drinks") << 2 << Who::Named << Who::Named;
-    QTest::newRow("3 sixes on dice 1 and 3: the next drinks") << 3 << Who::Named << Who::Named;
-    QTest::newRow("4 sixes on dice 2 and 3: the next drinks") << 4 << Who::Named << Who::Named;
-    QTest::newRow("5 three ones: shots, nobody tallied") << 5 << Who::Nobody << Who::Following;
-    QTest::newRow("6 ones on dice 1 and 2: the thrower drinks") << 6 << Who::Thrower << Who::Named;
-    QTest::newRow("7 ones on dice 1 and 3: the thrower drinks") << 7 << Who::Thrower << Who::Named;
-    QTest::newRow("8 ones on dice 2 and 3: the thrower drinks") << 8 << Who::Thrower << Who::Named;
-    QTest::newRow("9 three threes: the named throws after the reversal") << 9 << Who::Nobody << Who::Named;
-    QTest::newRow("10 another triple: the thrower again") << 10 << Who::Nobody << Who::Thrower;
-    QTest::newRow("11 justice: the least drinker drinks") << 11 << Who::Least << Who::Following;
-    QTest::newRow("12 anything else: the named throws") << 12 << Who::Nobody << Who::Named;
+    QTest::newRow("1 three sixes: the next drinks 0.2 l") << 1 << Who::Named << Who::Named << throwsDecided[0];
+    QTest::newRow("2 sixes on dice 1 and 2: the next drinks") << 2 << Who::Named << Who::Named << throwsDecided[1];
+    QTest::newRow("3 sixes on dice 1 and 3: the next drinks") << 3 << Who::Named << Who::Named << throwsDecided[2];
+    QTest::newRow("4 sixes on dice 2 and 3: the next drinks") << 4 << Who::Named << Who::Named << throwsDecided[3];
+    QTest::newRow("5 three ones: shots, nobody tallied") << 5 << Who::Nobody << Who::Following << throwsDecided[4];
+    QTest::newRow("6 ones on dice 1 and 2: the thrower drinks") << 6 << Who::Thrower << Who::Named << throwsDecided[5];
+    QTest::newRow("7 ones on dice 1 and 3: the thrower drinks") << 7 << Who::Thrower << Who::Named << throwsDecided[6];
+    QTest::newRow("8 ones on dice 2 and 3: the thrower drinks") << 8 << Who::Thrower << Who::Named << throwsDecided[7];
+    QTest::newRow("9 three threes: the named throws after the reversal") << 9 << Who::Nobody << Who::Named << throwsDecided[8];
+    QTest::newRow("10 another triple: the thrower again") << 10 << Who::Nobody << Who::Thrower << throwsDecided[9];
+    QTest::newRow("11 justice: the least drinker drinks") << 11 << Who::Least << Who::Following << throwsDecided[10];
+    QTest::newRow("12 anything else: the named throws") << 12 << Who::Nobody << Who::Named << throwsDecided[11];
 }
 
 void TestRules::eachRuleDoesWhatItsMessageSays()
 {
-    // Every throw the rule decides, played through the board at each table: what the players
-    // read is what then happens to the tallies and to the turn. The counts of the throws each
-    // row decides are checked when the game is built; this is what the build cannot see.
+    // Every throw the rule decides, played through the board at each table: the board judges it
+    // by this rule, and what the players read is what then happens to the tallies and to the
+    // turn. All 216 throws go through the rows, each counted by the row that took it.
     QFETCH(int, rule);
     QFETCH(Who, drinks);
     QFETCH(Who, throwsNext);
-    int throws = 0;
+    QFETCH(int, throws);
+    int decided = 0;
     for (std::int16_t a = 1; a <= 6; ++a)
         for (std::int16_t b = 1; b <= 6; ++b)
             for (std::int16_t c = 1; c <= 6; ++c) {
-                if (findRule(a, b, c).number != rule)
+                const Rule& deciding = findRule(a, b, c);
+                if (numberOf(deciding) != rule)
                     continue;
-                ++throws;
+                ++decided;
                 for (const Table& table : tables) {
                     const QByteArray where
                         = QStringLiteral("%1 %2 %3 at %4").arg(a).arg(b).arg(c).arg(QLatin1String(table.name)).toUtf8();
-                    QVERIFY2(playsAsAnnounced(table, a, b, c, drinks, throwsNext), where.constData());
+                    QVERIFY2(playsAsAnnounced(table, deciding, a, b, c, drinks, throwsNext), where.constData());
                 }
             }
-    QVERIFY(throws > 0);
+    QCOMPARE(decided, throws);
 }
 
 void TestRules::firstMatchDecides_data()
@@ -219,7 +233,7 @@ void TestRules::firstMatchDecides()
     QFETCH(int, b);
     QFETCH(int, c);
     QFETCH(int, rule);
-    QCOMPARE(findRule(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), static_cast<std::int16_t>(c)).number,
+    QCOMPARE(numberOf(findRule(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), static_cast<std::int16_t>(c))),
         rule);
 }
 
@@ -228,8 +242,9 @@ void TestRules::drinkingRulesAreExactlyThoseWithADrinker()
     // A drink due without units, or units without a drinker, would leave the tally and the drink
     // timer disagreeing.
     for (const Rule& rule : rules) {
+        const int number = numberOf(rule);
         QCOMPARE(rule.drinkDue(), rule.units > 0);
-        QCOMPARE(rule.drinkDue(), rule.number <= 4 || (rule.number >= 6 && rule.number <= 8) || rule.number == 11);
+        QCOMPARE(rule.drinkDue(), number <= 4 || (number >= 6 && number <= 8) || number == 11);
         if (rule.drinkDue())
             QVERIFY(rule.icon.has_value());
     }

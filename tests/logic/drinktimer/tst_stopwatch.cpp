@@ -63,6 +63,8 @@ private Q_SLOTS:
     void stopFreezes();
     void stateMachine();
     void noRestart();
+    void disabledClickChangesNothing_data();
+    void disabledClickChangesNothing();
 };
 
 void TestStopwatch::tickSequence_data()
@@ -345,6 +347,61 @@ void TestStopwatch::noRestart()
     watch.onTimerEvent();
     QCOMPARE(watch.state(), Stopwatch::State::Stopped);
     QCOMPARE(watch.text(), QStringLiteral("0.5"));
+    QCOMPARE(states.count(), 0);
+}
+
+// A click whose button the state disables changes nothing, then or later: two stopwatches on one
+// clock, one of them clicked, show the same from then on.
+void TestStopwatch::disabledClickChangesNothing_data()
+{
+    QTest::addColumn<Stopwatch::State>("state");
+    QTest::addColumn<bool>("stop"); // the click: Stopp, else Start
+    QTest::newRow("ready: Stopp") << Stopwatch::State::Ready << true;
+    QTest::newRow("running: Start") << Stopwatch::State::Running << false;
+    QTest::newRow("stopped: Start") << Stopwatch::State::Stopped << false;
+    QTest::newRow("stopped: Stopp") << Stopwatch::State::Stopped << true;
+}
+
+void TestStopwatch::disabledClickChangesNothing()
+{
+    QFETCH(Stopwatch::State, state);
+    QFETCH(bool, stop);
+    ManualClock clock(0, origin);
+    Stopwatch clicked(clock, german);
+    Stopwatch untouched(clock, german);
+    auto both = [&](auto step) {
+        step(clicked);
+        step(untouched);
+    };
+    if (state != Stopwatch::State::Ready) {
+        both([](Stopwatch& watch) { watch.start(); });
+        clock.advance(1234);
+        both([](Stopwatch& watch) { watch.onTimerEvent(); });
+    }
+    if (state == Stopwatch::State::Stopped) {
+        clock.advance(56);
+        both([](Stopwatch& watch) { watch.stop(); });
+    }
+    QCOMPARE(clicked.state(), state);
+    QVERIFY(stop ? !clicked.stopEnabled() : !clicked.startEnabled());
+    QSignalSpy states(&clicked, &Stopwatch::stateChanged);
+    QSignalSpy texts(&clicked, &Stopwatch::textChanged);
+
+    clock.advance(310);
+    if (stop)
+        clicked.stop();
+    else
+        clicked.start();
+    QCOMPARE(states.count(), 0);
+    QCOMPARE(texts.count(), 0);
+
+    for (int later = 0; later < 3; ++later) {
+        clock.advance(420);
+        both([](Stopwatch& watch) { watch.onTimerEvent(); });
+        QCOMPARE(clicked.state(), untouched.state());
+        QCOMPARE(clicked.text(), untouched.text());
+        QCOMPARE(clicked.ticks(), untouched.ticks());
+    }
     QCOMPARE(states.count(), 0);
 }
 

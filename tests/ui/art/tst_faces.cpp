@@ -6,8 +6,7 @@
 #include "art/fonts.h"
 #include "art/pictures.h"
 #include "board/rules.h"
-#include "support/allwindows.h"
-#include "support/gamefixture.h"
+#include "support/everywindow.h"
 
 #include <QRawFont>
 #include <QTest>
@@ -59,18 +58,12 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    std::unique_ptr<GameFixture> m_game;
-    std::unique_ptr<AllWindows> m_all;
-    QList<QWidget*> m_windows;
+    EveryWindow m_every;
 };
 
 void TestFaces::initTestCase()
 {
-    QVERIFY(art::registerFonts());
-    m_game = std::make_unique<GameFixture>();
-    QVERIFY(m_game->enterPlayers(QStringLiteral("20")));
-    m_all = std::make_unique<AllWindows>(*m_game);
-    m_windows = m_all->list();
+    QVERIFY(m_every.open(QStringLiteral("20")));
 }
 
 void TestFaces::windowTexts_data()
@@ -79,7 +72,7 @@ void TestFaces::windowTexts_data()
     QTest::addColumn<QString>("text");
     // Numbers in both decimal separators, as the records and the drink timer write them.
     const QString numbers = QStringLiteral("0123456789 -,.");
-    for (const QWidget* window : std::as_const(m_windows)) {
+    for (const QWidget* window : m_every.list()) {
         for (const auto* label : window->findChildren<kit::TextLabel*>())
             QTest::addRow("%s %s", qPrintable(window->objectName()), qPrintable(label->objectName()))
                 << label->font() << label->text() + numbers;
@@ -111,7 +104,7 @@ void TestFaces::boardMessages_data()
 void TestFaces::boardMessages()
 {
     QFETCH(QString, message);
-    const QFont font = m_game->board()->findChild<kit::TextLabel*>(QStringLiteral("Aktion"))->font();
+    const QFont font = m_every.game().board()->findChild<kit::TextLabel*>(QStringLiteral("Aktion"))->font();
     const QString lacking = missing(font, message);
     QVERIFY2(lacking.isEmpty(), qPrintable(QStringLiteral("no face for \"%1\"").arg(lacking)));
 }
@@ -194,8 +187,7 @@ void TestFaces::textBoxFallbacks()
 
 void TestFaces::cleanupTestCase()
 {
-    m_all.reset();
-    m_game.reset();
+    m_every.close();
 }
 
 QTEST_MAIN(TestFaces)

@@ -82,7 +82,7 @@ void TestFallbackSorting::facesAloneSortNothing()
 
 // The same face with the sans face behind it, for a text the first draws whole: if this fails,
 // the toolkit no longer sorts for a second family, and naming the faces alone is needless with
-// it (gate it on the toolkit's version, as core/runtimefolder.h does).
+// it (gate it on the toolkit's version, as program/runtimefolder.h does).
 void TestFallbackSorting::aSecondFamilySorts()
 {
     QFont font = art::letteringFont();

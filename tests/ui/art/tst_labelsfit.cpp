@@ -8,8 +8,7 @@
 #include "windows/spielfeldnames.h"
 #include "windows/bierometernames.h"
 #include "windows/eigenschaftennames.h"
-#include "support/allwindows.h"
-#include "support/gamefixture.h"
+#include "support/everywindow.h"
 #include "windows/strafenames.h"
 
 #include <QFontMetrics>
@@ -79,7 +78,7 @@ QStringList boardMessages()
         for (const QString& drunk : { QStringLiteral("0"), QStringLiteral("88"), QStringLiteral("888"), QStringLiteral("8888") })
             messages << piece(turnMessage.begin) + player + piece(turnMessage.middle) + drunk + piece(turnMessage.end);
         for (const Rule& rule : rules)
-            messages << QString::fromUtf16(rule.messageBegin) + (rule.messageNumber == MessageNumber::None ? QString() : player)
+            messages << QString::fromUtf16(rule.messageBegin) + (rule.named == Seat::Nobody ? QString() : player)
                     + QString::fromUtf16(rule.messageEnd);
     }
     return messages;
@@ -100,26 +99,20 @@ private Q_SLOTS:
     void recordsAndNamesFit();
 
 private:
-    std::unique_ptr<GameFixture> m_game;
-    std::unique_ptr<AllWindows> m_all;
-    QList<QWidget*> m_windows;
+    EveryWindow m_every;
 };
 
 void TestLabelsFit::initTestCase()
 {
-    QVERIFY(art::registerFonts());
-    m_game = std::make_unique<GameFixture>();
-    QVERIFY(m_game->enterPlayers(QStringLiteral("20")));
     // Every window of the game, each as it is built; the error label is checked though hidden.
-    m_all = std::make_unique<AllWindows>(*m_game);
-    m_windows = m_all->list();
+    QVERIFY(m_every.open(QStringLiteral("20")));
 }
 
 void TestLabelsFit::everyLabelFits_data()
 {
     QTest::addColumn<QWidget*>("window");
     QTest::addColumn<QString>("label");
-    for (QWidget* window : m_windows)
+    for (QWidget* window : m_every.list())
         for (const auto* label : window->findChildren<kit::TextLabel*>())
             if (label->objectName() != BierometerNames::Zeit)
                 QTest::addRow("%s %s", qPrintable(window->objectName()), qPrintable(label->objectName()))
@@ -150,7 +143,7 @@ void TestLabelsFit::boardMessagesFit_data()
 void TestLabelsFit::boardMessagesFit()
 {
     QFETCH(QString, message);
-    const auto* aktion = m_game->board()->findChild<kit::TextLabel*>(QString::fromUtf16(SpielfeldNames::Aktion));
+    const auto* aktion = m_every.game().board()->findChild<kit::TextLabel*>(QString::fromUtf16(SpielfeldNames::Aktion));
     QVERIFY(widestWord(aktion, message) <= aktion->width());
     const QSize size = needed(aktion, message);
     QVERIFY2(size.height() <= aktion->height(), qPrintable(QStringLiteral("needs %1 px").arg(size.height())));
@@ -188,7 +181,7 @@ void TestLabelsFit::recordsAndNamesFit()
     QFETCH(QString, window);
     QFETCH(QString, label);
     QFETCH(QString, text);
-    QWidget* found = m_all->named(window);
+    QWidget* found = m_every.all().named(window);
     QVERIFY(found);
     const auto* control = found->findChild<kit::TextLabel*>(label);
     QVERIFY(control);

@@ -1,6 +1,8 @@
 // What the pictures, the fonts and the controls keep for the whole process belongs to the running
 // application: it goes with it, and an application made later in the same process paints and
-// registers anew, at its own screen's ratio, instead of finding what the first one left.
+// registers anew, at its own screen's ratio, instead of finding what the first one left. The
+// pictures and the fonts are asked before any application runs, as they may be: what they keep
+// then goes with the first application all the same (art/perapplication.h).
 
 #include "art/fonts.h"
 #include "art/pictures.h"
@@ -18,6 +20,13 @@ qint64 g_firstKey = 0;
 
 } // namespace
 
+class TestBeforeAnyApplication final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answeredWithoutApplication();
+};
+
 class TestFirstApplication final : public QObject {
     Q_OBJECT
 
@@ -32,6 +41,14 @@ private Q_SLOTS:
     void picturesPaintedAnew();
     void facesRegisteredAnew();
 };
+
+void TestBeforeAnyApplication::answeredWithoutApplication()
+{
+    QVERIFY(!QCoreApplication::instance());
+    QCOMPARE(art::devicePixelRatio(), 1.0);
+    QVERIFY(!art::sansFamily().isEmpty());
+    QVERIFY(!art::blackletterFamily().isEmpty());
+}
 
 void TestFirstApplication::picturesAtARatioOfItsOwn()
 {
@@ -76,6 +93,10 @@ void TestSecondApplication::facesRegisteredAnew()
 int main(int argc, char* argv[])
 {
     int failed = 0;
+    {
+        TestBeforeAnyApplication test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
     {
         QApplication first(argc, argv);
         TestFirstApplication test;

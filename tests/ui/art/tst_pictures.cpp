@@ -133,7 +133,7 @@ class TestPictures final : public QObject {
 private Q_SLOTS:
     void initTestCase();
 
-    void catalogueIsInEnumOrder();
+    void namesKeepTheirUmlauts();
     void sizesAtOneX_data() { addAllPictures(); }
     void sizesAtOneX();
     void onlyPaletteColoursAtOneX_data() { addAllPictures(); }
@@ -170,11 +170,12 @@ void TestPictures::initTestCase()
     QVERIFY(registerFonts());
 }
 
-void TestPictures::catalogueIsInEnumOrder()
+// The catalogue's order is checked where it is written (pictures.h); its names keep their umlauts.
+void TestPictures::namesKeepTheirUmlauts()
 {
-    for (std::size_t index = 0; index < pictureCount; ++index)
-        QCOMPARE(static_cast<std::size_t>(catalogue[index].picture), index);
     QCOMPARE(name(Picture::SchriftzugAusgefuehrt), QStringLiteral("SchriftzugAusgeführt"));
+    QCOMPARE(name(Picture::SchriftzugWuerfeln), QStringLiteral("SchriftzugWürfeln"));
+    QCOMPARE(name(Picture::WuerfelbildLeer), QStringLiteral("WürfelbildLeer"));
 }
 
 void TestPictures::sizesAtOneX()

@@ -4,6 +4,7 @@
 // its window went away, clicks nothing.
 
 #include "kit/controls.h"
+#include "kit/gamewindow.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -100,8 +101,8 @@ void TestLabelKey::clicksOncePerPress()
     QFETCH(QString, steps);
     QFETCH(int, clicks);
 
-    QWidget window;
-    window.resize(120, 60);
+    // The label gives its key to its window, which keeps the window's keys.
+    kit::GameWindow window(QStringLiteral("Keys"), QStringLiteral("Keys"), QSize(120, 60));
     // The focus is where the player types, as on the welcome window: the label takes its key
     // before the text box does.
     auto* box = new kit::TextBox(QString(), &window);

@@ -2,10 +2,8 @@
 // use: a window with a face left out would load it, with its fallbacks, when it opens.
 
 #include "kit/controls.h"
-#include "art/fonts.h"
 #include "kit/warmup.h"
-#include "support/allwindows.h"
-#include "support/gamefixture.h"
+#include "support/everywindow.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -26,24 +24,18 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    std::unique_ptr<GameFixture> m_game;
-    std::unique_ptr<AllWindows> m_all;
-    QList<QWidget*> m_windows;
+    EveryWindow m_every;
 };
 
 void TestWarmUp::initTestCase()
 {
-    QVERIFY(art::registerFonts());
-    m_game = std::make_unique<GameFixture>();
-    QVERIFY(m_game->enterPlayers(QStringLiteral("4")));
-    m_all = std::make_unique<AllWindows>(*m_game);
-    m_windows = m_all->list();
+    QVERIFY(m_every.open(QStringLiteral("4")));
 }
 
 void TestWarmUp::everyFaceIsLoadedAhead_data()
 {
     QTest::addColumn<QWidget*>("control");
-    for (QWidget* window : std::as_const(m_windows)) {
+    for (QWidget* window : m_every.list()) {
         QTest::addRow("%s", qPrintable(window->objectName())) << window;
         for (QWidget* control : window->findChildren<QWidget*>())
             QTest::addRow("%s %s", qPrintable(window->objectName()), qPrintable(control->objectName())) << control;
@@ -66,7 +58,7 @@ void TestWarmUp::everyFaceIsLoadedAhead()
 void TestWarmUp::everyFaceLoadedIsUsed()
 {
     QList<QFont> used;
-    for (const QWidget* window : std::as_const(m_windows)) {
+    for (const QWidget* window : m_every.list()) {
         used << window->font();
         for (const QWidget* control : window->findChildren<QWidget*>()) {
             const auto* box = qobject_cast<const kit::TextBox*>(control);
@@ -136,8 +128,7 @@ void TestWarmUp::facesLoadedStepwiseThenMore()
 
 void TestWarmUp::cleanupTestCase()
 {
-    m_all.reset();
-    m_game.reset();
+    m_every.close();
 }
 
 QTEST_MAIN(TestWarmUp)

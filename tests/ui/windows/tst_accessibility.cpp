@@ -7,6 +7,7 @@
 #include "windows/spielfeldnames.h"
 #include "windows/bierometernames.h"
 #include "windows/eigenschaftennames.h"
+#include "support/allwindows.h"
 #include "support/bridge.h"
 #include "support/gamefixture.h"
 #include "windows/regelnnames.h"
@@ -15,6 +16,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -158,7 +160,8 @@ struct ScriptedBoard {
     {
         scoreboard.setInteger(Field::AnzSpieler, 4);
         random.push(0.1f);
-        board = std::make_unique<Spielfeld>(scoreboard, clock, random, Spielfeld::Timings { 0 });
+        board = std::make_unique<Spielfeld>(scoreboard, clock, random);
+        setDieInterval(*board, 0);
         board->show();
     }
 
@@ -174,12 +177,12 @@ struct ScriptedBoard {
             random.pushFace(face, face == 1 || face == 6 || die < 3 ? 15 : 16);
             press(wurf);
             // A die timer at 0 ms may start and settle within one pass of events.
-            auto thrown = [&] { return board->board().dieTimerRunning(die) || board->board().slotFace(die) != 0; };
+            auto thrown = [&] { return TestAccess::board(*board).dieTimerRunning(die) || TestAccess::board(*board).slotFace(die) != 0; };
             if (!GameFixture::runUntil(thrown))
                 return false;
             const bool settled = GameFixture::runUntil([&] {
                 check();
-                return !board->board().dieTimerRunning(die);
+                return !TestAccess::board(*board).dieTimerRunning(die);
             });
             if (!settled)
                 return false;
@@ -217,7 +220,117 @@ void collect(QAccessibleEvent* event)
 #endif
 }
 
+
+// Every control of a window that a player or a screen reader can press: its push buttons and the
+// pictures and labels that act as buttons, found among its children, so that a control added to
+// a window's form is among them.
+QList<QWidget*> pressableControls(const QWidget* window)
+{
+    QList<QWidget*> found;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        const auto* clickable = dynamic_cast<const kit::Clickable*>(child);
+        if (qobject_cast<QAbstractButton*>(child) || (clickable && clickable->isClickable()))
+            found.append(child);
+    }
+    return found;
+}
+
+// The signal by which a pressable control says it acts: a picture button's activated(), the
+// clicked() of a picture or label that acts as a button.
+QMetaMethod actsBy(const QWidget* control)
+{
+    if (qobject_cast<const kit::PictureButton*>(control))
+        return QMetaMethod::fromSignal(&kit::PictureButton::activated);
+    if (qobject_cast<const kit::PictureView*>(control))
+        return QMetaMethod::fromSignal(&kit::PictureView::clicked);
+    if (qobject_cast<const kit::TextLabel*>(control))
+        return QMetaMethod::fromSignal(&kit::TextLabel::clicked);
+    return {};
+}
+
+// What the players have before them: which windows are shown, what each of their controls shows
+// and whether it is shown and enabled, the scoreboard, and the board's game.
+QStringList whatIsShown(const QList<QWidget*>& windows, const GameFixture& game)
+{
+    QStringList shown;
+    for (const QWidget* window : windows) {
+        shown.append(window->objectName() + (window->isVisible() ? u" shown" : u" hidden"));
+        for (const QWidget* child : window->findChildren<QWidget*>()) {
+            QString line = child->objectName() + (child->isVisibleTo(window) ? u" shown" : u" hidden")
+                + (child->isEnabled() ? u" enabled" : u" disabled");
+            if (const auto* label = qobject_cast<const QLabel*>(child))
+                line += u' ' + label->text();
+            if (const auto* picture = qobject_cast<const kit::PictureView*>(child))
+                line += QStringLiteral(" picture %1").arg(int(picture->picture()));
+            if (const auto* box = qobject_cast<const kit::TextBox*>(child))
+                line += u' ' + box->text();
+            shown.append(line);
+        }
+    }
+    for (const auto& info : Scoreboard::fields)
+        shown.append(game.scoreboard.text(info.field));
+    if (const Spielfeld* board = game.board()) {
+        const Board& model = TestAccess::board(*board);
+        const BoardState& state = model.state();
+        shown.append(model.aktion());
+        shown.append(QStringLiteral("throw %1, turn %2, thrower %3, next %4, dice %5 %6 %7")
+                         .arg(state.WurfNr)
+                         .arg(state.Runde)
+                         .arg(state.AmZug)
+                         .arg(state.Naechster)
+                         .arg(model.slotFace(1))
+                         .arg(model.slotFace(2))
+                         .arg(model.slotFace(3)));
+        for (int die = 1; die <= 3; ++die)
+            shown.append(model.dieTimerRunning(die) ? QStringLiteral("rolling") : QStringLiteral("still"));
+    }
+    return shown;
+}
+
+// The signals a game window has of its own (closeRequested, okClicked, drinkToBeTimed...).
+QList<QMetaMethod> ownSignals(const QWidget* window)
+{
+    QList<QMetaMethod> found;
+    const QMetaObject* meta = window->metaObject();
+    for (int i = QWidget::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+        if (meta->method(i).methodType() == QMetaMethod::Signal)
+            found.append(meta->method(i));
+    return found;
+}
+
+// How a control is pressed where it may not act.
+enum class Press {
+    ClickHidden, // click() on the hidden window
+    PressActionHidden, // a screen reader's press action on the hidden window
+    AnimatedClickHidden, // the toolkit's animated click on the hidden window
+    PressActionThenHidden, // a press action on the shown window, the window hidden before it lands
+    AnimatedClickThenHidden, // an animated click on the shown window, then the window hidden
+    ClickDisabled, // click() on a disabled control of the shown window
+    PressActionDisabled, // a press action on a disabled control
+    PressActionThenDisabled, // a press action on the enabled control, disabled before it lands
+    AnimatedClickThenDisabled, // an animated click, the control disabled before it lands
+};
+
+bool lateOrAnimated(Press press)
+{
+    switch (press) {
+    case Press::AnimatedClickHidden:
+    case Press::PressActionThenHidden:
+    case Press::AnimatedClickThenHidden:
+    case Press::PressActionThenDisabled:
+    case Press::AnimatedClickThenDisabled:
+        return true;
+    case Press::ClickHidden:
+    case Press::PressActionHidden:
+    case Press::ClickDisabled:
+    case Press::PressActionDisabled:
+        return false;
+    }
+    return false;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Press)
 
 class TestAccessibility final : public QObject {
     Q_OBJECT
@@ -249,6 +362,8 @@ private Q_SLOTS:
     void penaltyOkIsAButton();
     void pressArrivingOnAHiddenWindow_data();
     void pressArrivingOnAHiddenWindow();
+    void everyControlPressedWhereItMayNotActs_data();
+    void everyControlPressedWhereItMayNotActs();
     void drinkTimerTellsTheTime();
     void changesAreAnnounced();
     void noticesAreAnnounced();
@@ -400,7 +515,7 @@ void TestAccessibility::readOut()
     Stage stage(window);
     QVERIFY(stage.window);
     if (window == u"Spielfeld")
-        expected.replaceInStrings(QStringLiteral("{Aktion}"), stage.game.board()->board().aktion());
+        expected.replaceInStrings(QStringLiteral("{Aktion}"), TestAccess::board(*stage.game.board()).aktion());
 
     const QStringList lines = ::readOut(stage.window);
     qDebug().noquote() << "A screen reader reads on" << window << ":\n  " + lines.join(QStringLiteral("\n  "));
@@ -511,7 +626,7 @@ void TestAccessibility::dieSlotsReadTheirFaces()
     auto followsThePicture = [&] {
         for (int slot = 1; slot <= 3; ++slot) {
             auto* view = GameFixture::control<kit::PictureView>(game.board.get(), slots[slot - 1]);
-            const int face = game.board->board().slotFace(slot);
+            const int face = TestAccess::board(*game.board).slotFace(slot);
             const QString expected = face == 0 ? QStringLiteral("Würfel %1: leer").arg(slot)
                                                : QStringLiteral("Würfel %1: %2").arg(slot).arg(face);
             const QString name = QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name);
@@ -526,7 +641,7 @@ void TestAccessibility::dieSlotsReadTheirFaces()
     QCOMPARE(accessible(game.board.get(), slots[2])->text(QAccessible::Name), QStringLiteral("Würfel 3: 5"));
 
     // The turn completed, the dice go blank and say so.
-    QVERIFY(game.board->board().ausgefuehrtEnabled());
+    QVERIFY(TestAccess::board(*game.board).ausgefuehrtEnabled());
     press(accessible(game.board.get(), SpielfeldNames::Ausgefuehrt));
     QTRY_COMPARE(accessible(game.board.get(), slots[2])->text(QAccessible::Name), QStringLiteral("Würfel 3: leer"));
     QCOMPARE(accessible(game.board.get(), slots[0])->text(QAccessible::Name), QStringLiteral("Würfel 1: leer"));
@@ -573,19 +688,19 @@ void TestAccessibility::messageIsANotice()
     ScriptedBoard game;
     QAccessibleInterface* aktion = accessible(game.board.get(), SpielfeldNames::Aktion);
     QCOMPARE(aktion->role(), QAccessible::Notification);
-    QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
-    QVERIFY(game.board->board().aktion().startsWith(QStringLiteral("Wilkommen! Spieler 1 ")));
+    QCOMPARE(aktion->text(QAccessible::Name), TestAccess::board(*game.board).aktion());
+    QVERIFY(TestAccess::board(*game.board).aktion().startsWith(QStringLiteral("Wilkommen! Spieler 1 ")));
 
     // The judged throw is read with its three faces first, as the slots show them.
     QVERIFY(game.throwDice({ 6, 2, 6 }));
     const QString judged = aktion->text(QAccessible::Name);
-    QCOMPARE(judged, QStringLiteral("Würfel: 6, 2, 6. ") + game.board->board().aktion());
+    QCOMPARE(judged, QStringLiteral("Würfel: 6, 2, 6. ") + TestAccess::board(*game.board).aktion());
     // Read as its text too, as the label shows it, with the faces first: a screen reader that says
     // a notification's name and then its text where the two differ would say the message twice.
     QCOMPARE(wholeText(aktion), judged);
-    QCOMPARE(GameFixture::control<QLabel>(game.board.get(), SpielfeldNames::Aktion)->text(), game.board->board().aktion());
-    QVERIFY(game.board->board().aktion().startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
-    QVERIFY(game.board->board().messenEnabled());
+    QCOMPARE(GameFixture::control<QLabel>(game.board.get(), SpielfeldNames::Aktion)->text(), TestAccess::board(*game.board).aktion());
+    QVERIFY(TestAccess::board(*game.board).aktion().startsWith(QStringLiteral("Der nächste Spieler (Spieler 2) muss 0.1l Pils trinken")));
+    QVERIFY(TestAccess::board(*game.board).messenEnabled());
     QCOMPARE(game.board->focusWidget(), GameFixture::control(game.board.get(), SpielfeldNames::Messen));
     for (const char16_t* button : { SpielfeldNames::cmdWURF, SpielfeldNames::Ausgefuehrt, SpielfeldNames::Messen })
         QCOMPARE(accessible(game.board.get(), button)->text(QAccessible::Description), QString());
@@ -593,14 +708,14 @@ void TestAccessibility::messageIsANotice()
     // The completed turn's message names the next player, and no dice.
     game.board->enableAusgefuehrt();
     press(accessible(game.board.get(), SpielfeldNames::Ausgefuehrt));
-    QVERIFY(GameFixture::runUntil([&] { return game.board->board().cmdWURFEnabled(); }));
-    QCOMPARE(aktion->text(QAccessible::Name), game.board->board().aktion());
+    QVERIFY(GameFixture::runUntil([&] { return TestAccess::board(*game.board).cmdWURFEnabled(); }));
+    QCOMPARE(aktion->text(QAccessible::Name), TestAccess::board(*game.board).aktion());
     QVERIFY(!aktion->text(QAccessible::Name).contains(QStringLiteral("Würfel:")));
-    QCOMPARE(wholeText(aktion), game.board->board().aktion());
+    QCOMPARE(wholeText(aktion), TestAccess::board(*game.board).aktion());
 
     // The next judged throw has its own faces, whatever rule it meets.
     QVERIFY(game.throwDice({ 3, 4, 5 }));
-    QCOMPARE(aktion->text(QAccessible::Name), QStringLiteral("Würfel: 3, 4, 5. ") + game.board->board().aktion());
+    QCOMPARE(aktion->text(QAccessible::Name), QStringLiteral("Würfel: 3, 4, 5. ") + TestAccess::board(*game.board).aktion());
 }
 
 void TestAccessibility::entryIsLabelled()
@@ -977,11 +1092,11 @@ void TestAccessibility::cornerLabelsPressLikeAClick()
     QCOMPARE(rules->text(QAccessible::Name), QStringLiteral("Regeln"));
     QVERIFY(!rules->state().focusable);
     press(rules);
-    QVERIFY(stage.game.navigator.regeln());
-    QVERIFY(stage.game.navigator.regeln()->isVisible());
+    QVERIFY(stage.game.navigator.window<Regeln>());
+    QVERIFY(stage.game.navigator.window<Regeln>()->isVisible());
     QVERIFY(!stage.window->isVisible());
 
-    press(accessible(stage.game.navigator.regeln(), RegelnNames::Command1));
+    press(accessible(stage.game.navigator.window<Regeln>(), RegelnNames::Command1));
     QTRY_VERIFY(stage.window->isVisible());
     QAccessibleInterface* statistics = accessible(stage.window, SpielfeldNames::Label1);
     QCOMPARE(statistics->text(QAccessible::Name), QStringLiteral("Statistik"));
@@ -1039,9 +1154,9 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
             // Turns until one asks for a drink (for "drink due") or is judged (timed if need be).
             for (int turn = 0; turn < 500; ++turn) {
                 QVERIFY(game.throwDice());
-                if (game.board()->board().messenEnabled() && situation == u"drink due")
+                if (TestAccess::board(*game.board()).messenEnabled() && situation == u"drink due")
                     break;
-                if (game.board()->board().messenEnabled())
+                if (TestAccess::board(*game.board()).messenEnabled())
                     QVERIFY(game.timeDrink(3000));
                 if (situation == u"turn judged")
                     break;
@@ -1052,7 +1167,7 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
     auto* pressed = GameFixture::control<QPushButton>(window, button);
     QVERIFY(pressed);
     QVERIFY(pressed->isEnabled());
-    const BoardState before = game.board() ? game.board()->board().state() : BoardState {};
+    const BoardState before = game.board() ? TestAccess::board(*game.board()).state() : BoardState {};
     const QString players = game.scoreboard.text(Field::AnzSpieler);
 
     QSignalSpy clicked(pressed, &QPushButton::clicked);
@@ -1062,7 +1177,7 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
     QVERIFY(!window->isVisible());
     QTRY_COMPARE(clicked.count(), 1);
 
-    QCOMPARE(game.navigator.visibleWindow()->objectName(), visible);
+    QCOMPARE(test::visibleWindow(game.navigator)->objectName(), visible);
     QCOMPARE(game.visibleWindows(), 1);
     QCOMPARE(game.scoreboard.text(Field::AnzSpieler), players);
     if (situation == u"welcome") {
@@ -1071,9 +1186,148 @@ void TestAccessibility::pressArrivingOnAHiddenWindow()
     }
     QVERIFY(pressed->isEnabled());
     for (int die = 1; die <= 3; ++die)
-        QVERIFY(!game.board()->board().dieTimerRunning(die));
-    QVERIFY(!game.navigator.bierometer());
-    QVERIFY(game.board()->board().state() == before);
+        QVERIFY(!TestAccess::board(*game.board()).dieTimerRunning(die));
+    QVERIFY(!game.navigator.window<Bierometer>());
+    QVERIFY(TestAccess::board(*game.board()).state() == before);
+}
+
+// Whatever presses a control of a hidden window, or a disabled control, changes nothing: not
+// the game, not a window, and the control does not act. Every window, every control that can be
+// pressed, every way: the late ones (a screen reader's press, the animated click, which lands a
+// tenth of a second on) begun while the control could still act.
+void TestAccessibility::everyControlPressedWhereItMayNotActs_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Press>("press");
+    const std::pair<const char*, Press> presses[] = {
+        { "click()", Press::ClickHidden },
+        { "press action", Press::PressActionHidden },
+        { "animated click", Press::AnimatedClickHidden },
+        { "press action, then hidden", Press::PressActionThenHidden },
+        { "animated click, then hidden", Press::AnimatedClickThenHidden },
+        { "click() disabled", Press::ClickDisabled },
+        { "press action disabled", Press::PressActionDisabled },
+        { "press action, then disabled", Press::PressActionThenDisabled },
+        { "animated click, then disabled", Press::AnimatedClickThenDisabled },
+    };
+    Scoreboard scoreboard(QLocale::c());
+    scoreboard.setInteger(Field::AnzSpieler, 4);
+    ManualClock clock;
+    ScriptedRandom dice;
+    dice.push(0.1f);
+    const AllWindows all(scoreboard, clock, dice);
+    for (const QWidget* window : all.list()) {
+        const QList<QWidget*> controls = pressableControls(window);
+        const bool hasButtons = std::any_of(controls.begin(), controls.end(),
+            [](const QWidget* control) { return qobject_cast<const QAbstractButton*>(control) != nullptr; });
+        for (const auto& [name, press] : presses)
+            // Only a push button's press comes late (the penalty window has none).
+            if (hasButtons || !lateOrAnimated(press))
+                QTest::addRow("%s: %s", qPrintable(window->objectName()), name) << window->objectName() << press;
+    }
+}
+
+void TestAccessibility::everyControlPressedWhereItMayNotActs()
+{
+    QFETCH(QString, window);
+    QFETCH(Press, press);
+    GameFixture game;
+    QVERIFY(game.enterPlayers(QStringLiteral("4")));
+    const AllWindows all(game);
+    QWidget* pressedOn = all.named(window);
+    QVERIFY(pressedOn);
+    pressedOn->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pressedOn));
+    const QList<QWidget*>& everyWindow = all.list();
+    const QList<QWidget*> controls = pressableControls(pressedOn);
+    QVERIFY(!controls.isEmpty());
+
+    const bool late = press == Press::PressActionThenHidden || press == Press::AnimatedClickThenHidden
+        || press == Press::PressActionThenDisabled || press == Press::AnimatedClickThenDisabled;
+    const bool disabled = press == Press::ClickDisabled || press == Press::PressActionDisabled;
+    const bool hidden = press == Press::ClickHidden || press == Press::PressActionHidden
+        || press == Press::AnimatedClickHidden || press == Press::PressActionThenHidden
+        || press == Press::AnimatedClickThenHidden;
+    const bool animated = press == Press::AnimatedClickHidden || press == Press::AnimatedClickThenHidden
+        || press == Press::AnimatedClickThenDisabled;
+    const bool pressAction = press == Press::PressActionHidden || press == Press::PressActionThenHidden
+        || press == Press::PressActionDisabled || press == Press::PressActionThenDisabled;
+
+    // Every control could act, but for the one thing the press is to find.
+    for (QWidget* control : controls)
+        control->setEnabled(true);
+    std::vector<std::unique_ptr<QSignalSpy>> acted;
+    for (QWidget* control : controls) {
+        QVERIFY2(actsBy(control).isValid(), qPrintable(control->objectName()));
+        acted.push_back(std::make_unique<QSignalSpy>(control, actsBy(control)));
+    }
+    std::vector<std::unique_ptr<QSignalSpy>> told;
+    for (const QMetaMethod& signal : ownSignals(pressedOn))
+        told.push_back(std::make_unique<QSignalSpy>(pressedOn, signal));
+    QVERIFY(!told.empty());
+
+    auto stopTheControls = [&] {
+        if (hidden)
+            pressedOn->hide();
+        else
+            for (QWidget* control : controls)
+                control->setEnabled(false);
+    };
+    // The controls a press may reach: the animated click is a push button's alone.
+    QList<QWidget*> pressed;
+    for (QWidget* control : controls)
+        if (!animated || qobject_cast<QAbstractButton*>(control))
+            pressed.append(control);
+    // A late press of a label or picture acts at once: only buttons are late.
+    if (late)
+        pressed.removeIf([](const QWidget* control) { return !qobject_cast<const QAbstractButton*>(control); });
+    QVERIFY(!pressed.isEmpty());
+
+    QStringList before;
+    if (!late) {
+        stopTheControls();
+        before = whatIsShown(everyWindow, game);
+    }
+    for (QWidget* control : std::as_const(pressed)) {
+        if (pressAction) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(node && node->actionInterface());
+            // A disabled control offers no press; a screen reader may still send one it listed before.
+            QVERIFY2(disabled
+                    || node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                qPrintable(control->objectName()));
+            node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else if (animated) {
+            static_cast<QAbstractButton*>(control)->animateClick();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->click();
+        } else {
+            dynamic_cast<kit::Clickable*>(control)->click();
+        }
+    }
+    if (late) {
+        // Nothing landed yet: the press is on its way.
+        for (const auto& spy : acted)
+            QCOMPARE(spy->count(), 0);
+        stopTheControls();
+        before = whatIsShown(everyWindow, game);
+    }
+    // The animated clicks land (the button comes up as its click goes out).
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(pressed.begin(), pressed.end(),
+                                 [](const QWidget* control) {
+                                     const auto* button = qobject_cast<const QAbstractButton*>(control);
+                                     return button && button->isDown();
+                                 }),
+        10000);
+    // A button that lost the focus as its window went comes up at once, before its click is due
+    // (the toolkit's animation lasts a tenth of a second): the wait outlasts it.
+    QTest::qWait(300);
+
+    for (std::size_t i = 0; i < acted.size(); ++i)
+        QVERIFY2(acted[i]->isEmpty(), qPrintable(controls[int(i)]->objectName()));
+    for (const auto& spy : told)
+        QVERIFY2(spy->isEmpty(), spy->signal().constData());
+    QCOMPARE(whatIsShown(everyWindow, game), before);
 }
 
 // The running time reads as it stands; once stopped, it goes with the buttons that take it on.
@@ -1084,12 +1338,12 @@ void TestAccessibility::drinkTimerTellsTheTime()
     auto* timer = static_cast<Bierometer*>(stage.window);
     QAccessibleInterface* zeit = accessible(timer, BierometerNames::Zeit);
     press(accessible(timer, BierometerNames::Start));
-    QTRY_VERIFY(timer->stopwatch().stopEnabled());
+    QTRY_VERIFY(TestAccess::stopwatch(*timer).stopEnabled());
     stage.game.clock.advance(4370);
     QTRY_COMPARE(zeit->text(QAccessible::Name), QStringLiteral("4,37"));
     QCOMPARE(accessible(timer, BierometerNames::Ok)->text(QAccessible::Description), QString());
     press(accessible(timer, BierometerNames::Stopp));
-    QTRY_VERIFY(timer->stopwatch().okEnabled());
+    QTRY_VERIFY(TestAccess::stopwatch(*timer).okEnabled());
     for (const char16_t* button : { BierometerNames::Ok, BierometerNames::Abbrechen })
         QCOMPARE(accessible(timer, button)->text(QAccessible::Description), QStringLiteral("4,37 Sek. von Spieler 3"));
 }
@@ -1110,7 +1364,7 @@ void TestAccessibility::changesAreAnnounced()
     events.clear();
     QVERIFY(game.throwDice({ 6, 4, 6 }));
     // The judged throw's message, read with its faces first.
-    const QString message = QStringLiteral("Würfel: 6, 4, 6. ") + game.board->board().aktion();
+    const QString message = QStringLiteral("Würfel: 6, 4, 6. ") + TestAccess::board(*game.board).aktion();
     auto announced = [](QObject* object, const QString& name) {
         return std::any_of(events.begin(), events.end(), [&](const Event& e) {
             return e.type == QAccessible::NameChanged && e.object == object && e.name == name;
@@ -1121,12 +1375,13 @@ void TestAccessibility::changesAreAnnounced()
 
     // The running time is read when asked for, but announced only when the clock starts and stops.
     game.scoreboard.setText(Field::Trinker, QStringLiteral("3"));
-    Bierometer timer(game.scoreboard, game.clock, Bierometer::Timings { 0 });
+    Bierometer timer(game.scoreboard, game.clock);
+    setCounterInterval(timer, 0);
     timer.show();
     auto* zeit = GameFixture::control<QLabel>(&timer, BierometerNames::Zeit);
     events.clear();
     press(accessible(&timer, BierometerNames::Start));
-    QTRY_VERIFY(timer.stopwatch().stopEnabled());
+    QTRY_VERIFY(TestAccess::stopwatch(timer).stopEnabled());
     QStringList shownTimes;
     for (int step = 0; step < 200; ++step) {
         game.clock.advance(10);
@@ -1135,7 +1390,7 @@ void TestAccessibility::changesAreAnnounced()
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(zeit)->text(QAccessible::Name), zeit->text());
     press(accessible(&timer, BierometerNames::Stopp));
-    QTRY_VERIFY(timer.stopwatch().okEnabled());
+    QTRY_VERIFY(TestAccess::stopwatch(timer).okEnabled());
     const auto zeitEvents = std::count_if(events.begin(), events.end(),
         [zeit](const Event& e) { return e.type == QAccessible::NameChanged && e.object == zeit; });
     QCOMPARE(zeitEvents, 2);
@@ -1168,7 +1423,7 @@ void TestAccessibility::noticesAreAnnounced()
         QVERIFY(game.throwDice({ 6, 2, 6 }));
         // Once, as die 3 settles, with the three faces before the message; the roll's ticks say
         // nothing.
-        const QString judged = QStringLiteral("Würfel: 6, 2, 6. ") + game.board->board().aktion();
+        const QString judged = QStringLiteral("Würfel: 6, 2, 6. ") + TestAccess::board(*game.board).aktion();
         QCOMPARE(shown(aktion), QStringList { judged });
         // The message is told last, once the focus has moved to the button that goes on.
         const auto focusAt = std::find_if(events.begin(), events.end(),
@@ -1179,7 +1434,7 @@ void TestAccessibility::noticesAreAnnounced()
             QVERIFY(focusAt < messageAt);
         // The dice settle without a word from the message.
         events.clear();
-        QVERIFY(game.board->board().messenEnabled());
+        QVERIFY(TestAccess::board(*game.board).messenEnabled());
         QCOMPARE(shown(aktion), QStringList());
     }
 
@@ -1235,7 +1490,7 @@ void TestAccessibility::shownWindowsAreMetAnew()
             QVERIFY(!now->state().invisible);
             return;
         }
-        if (game.board()->board().messenEnabled())
+        if (TestAccess::board(*game.board()).messenEnabled())
             QVERIFY(game.timeDrink(1000));
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
     }

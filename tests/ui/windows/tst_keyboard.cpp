@@ -110,7 +110,7 @@ void TestKeyboard::timeDrink(GameFixture& game)
 {
     QTRY_COMPARE(focusedName(), QStringLiteral("Messen"));
     press(Qt::Key_Space);
-    QVERIFY(shownInFront(game.navigator.bierometer()));
+    QVERIFY(shownInFront(game.navigator.window<Bierometer>()));
     QTRY_COMPARE(focusedName(), QStringLiteral("Start"));
     QCOMPARE(focusedWindow(), QStringLiteral("Bierometer"));
     press(Qt::Key_Space);
@@ -138,8 +138,8 @@ void TestKeyboard::playTurn(GameFixture& game, int& timedDrinks)
         QCOMPARE(focusedName(), QStringLiteral("cmdWURF"));
         press(Qt::Key_Space);
     }
-    QVERIFY(GameFixture::runUntil([board] { return board->board().ausgefuehrtEnabled() || board->board().messenEnabled(); }));
-    if (board->board().messenEnabled()) {
+    QVERIFY(GameFixture::runUntil([board] { return TestAccess::board(*board).ausgefuehrtEnabled() || TestAccess::board(*board).messenEnabled(); }));
+    if (TestAccess::board(*board).messenEnabled()) {
         timeDrink(game);
         ++timedDrinks;
     }
@@ -149,14 +149,14 @@ void TestKeyboard::playTurn(GameFixture& game, int& timedDrinks)
     QCOMPARE(focusedName(), QStringLiteral("Ausgeführt"));
     press(Qt::Key_Space);
 
-    const auto turns = board->board().state().Runde;
+    const auto turns = TestAccess::board(*board).state().Runde;
     if (turns == 80 || turns == 160) {
         // The penalty window waits for its Ok picture, which has the focus.
-        QVERIFY(shownInFront(game.navigator.strafe()));
+        QVERIFY(shownInFront(game.navigator.window<Strafe>()));
         QTRY_COMPARE(focusedName(), QStringLiteral("Image6"));
         press(Qt::Key_Space);
         QVERIFY(shownInFront(game.board()));
-        QVERIFY(!game.navigator.strafe());
+        QVERIFY(!game.navigator.window<Strafe>());
     }
     QTRY_COMPARE(focusedName(), QStringLiteral("cmdWURF"));
 }
@@ -178,7 +178,7 @@ void TestKeyboard::wholeGame()
     QCOMPARE(focusedName(), QStringLiteral("cmdWURF"));
 
     int timedDrinks = 0;
-    while (game.board()->board().state().Runde < 81) {
+    while (TestAccess::board(*game.board()).state().Runde < 81) {
         playTurn(game, timedDrinks);
         if (QTest::currentTestFailed())
             return;

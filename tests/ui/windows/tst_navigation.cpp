@@ -72,8 +72,6 @@ class TestNavigation final : public QObject {
 
 private Q_SLOTS:
     void boardAtFirstShowing();
-    void boardBuiltAheadStartsItsGameAtTheOk();
-    void noBoardAheadWhileAScreenReaderListens();
     void statisticsRoundTripChangesNothing();
     void rulesDuringARollingThrow();
     void drinkTimerOpensFreshAndEnablesAusgefuehrt();
@@ -112,81 +110,13 @@ void TestNavigation::boardAtFirstShowing()
     QVERIFY(QTest::qWaitForWindowActive(board));
     QTRY_VERIFY(GameFixture::control(board, SpielfeldNames::cmdWURF)->hasFocus());
     // The message label shows the model's welcome, never the "???" its form row starts it with.
-    QCOMPARE(GameFixture::control<QLabel>(board, SpielfeldNames::Aktion)->text(), board->board().aktion());
-    QVERIFY(board->board().aktion().startsWith(QStringLiteral("Wilkommen! Spieler ")));
+    QCOMPARE(GameFixture::control<QLabel>(board, SpielfeldNames::Aktion)->text(), TestAccess::board(*board).aktion());
+    QVERIFY(TestAccess::board(*board).aktion().startsWith(QStringLiteral("Wilkommen! Spieler ")));
     // The tab order: throw, complete, drink timer.
     QCOMPARE(GameFixture::control(board, SpielfeldNames::cmdWURF)->nextInFocusChain()->objectName(),
              QStringLiteral("Ausgeführt"));
     QCOMPARE(GameFixture::control(board, SpielfeldNames::Ausgefuehrt)->nextInFocusChain()->objectName(),
              QStringLiteral("Messen"));
-}
-
-void TestNavigation::boardBuiltAheadStartsItsGameAtTheOk()
-{
-    // The same seed and clock: the game that starts must not tell whether its board was built
-    // ahead, and building it ahead starts nothing of the game.
-    GameFixture ahead;
-    ahead.navigator.prepareAhead();
-    // Built at the player's first key in the welcome window.
-    auto* entry = GameFixture::control<kit::TextBox>(ahead.navigator.wilkommen(), WilkommenNames::AnzSpieler);
-    QTRY_VERIFY(entry->hasFocus());
-    const QString typed = entry->text() + u'7';
-    QTest::keyClick(entry, Qt::Key_7);
-    QTRY_VERIFY(ahead.navigator.boardBuiltAhead());
-    // The key went where it was typed.
-    QCOMPARE(entry->text(), typed);
-    const Spielfeld* built = ahead.navigator.boardBuiltAhead();
-    QVERIFY(!built->isVisible());
-    QVERIFY(!built->loaded());
-    QVERIFY(!ahead.navigator.spielfeld());
-    QCOMPARE(ahead.visibleWindows(), 1);
-    QCOMPARE(ahead.navigator.visibleWindow(), ahead.navigator.wilkommen());
-    QCOMPARE(ahead.scoreboard.text(Field::AnzSpieler), QStringLiteral("0"));
-    QCOMPARE(ahead.scoreboard.text(Field::onLine), QStringLiteral("0"));
-    QCOMPARE(built->board().state().AmZug, 0);
-    QCOMPARE(built->board().state().WurfNr, 0);
-    QCOMPARE(GameFixture::control<QLabel>(built, SpielfeldNames::Aktion)->text(), QStringLiteral("???"));
-
-    // An entry that is refused leaves it as it is.
-    QVERIFY(ahead.enterPlayers(QStringLiteral("21")));
-    QVERIFY(!ahead.navigator.spielfeld());
-    QVERIFY(!built->loaded());
-
-    QVERIFY(ahead.enterPlayers(QStringLiteral("7")));
-    GameFixture atTheOk;
-    QVERIFY(atTheOk.enterPlayers(QStringLiteral("7")));
-    QCOMPARE(ahead.board(), built);
-    QVERIFY(!ahead.navigator.boardBuiltAhead());
-    QVERIFY(ahead.board()->loaded());
-    QVERIFY(ahead.board()->isVisible());
-    QCOMPARE(ahead.visibleWindows(), 1);
-    QCOMPARE(ahead.board()->board().aktion(), atTheOk.board()->board().aktion());
-    QCOMPARE(ahead.board()->board().state().AmZug, atTheOk.board()->board().state().AmZug);
-    QCOMPARE(ahead.board()->board().state().Naechster, atTheOk.board()->board().state().Naechster);
-    QCOMPARE(GameFixture::control<QLabel>(ahead.board(), SpielfeldNames::Aktion)->text(), ahead.board()->board().aktion());
-    // Built ahead or not, the board is the one board of the run: asking again builds no other.
-    ahead.navigator.prepareAhead();
-    QCOMPARE(ahead.board(), built);
-    QVERIFY(!ahead.navigator.boardBuiltAhead());
-}
-
-void TestNavigation::noBoardAheadWhileAScreenReaderListens()
-{
-    KELVARN_NEED_SCREEN_READER_BRIDGE();
-    GameFixture game;
-    game.navigator.prepareAhead();
-    auto* entry = GameFixture::control<kit::TextBox>(game.navigator.wilkommen(), WilkommenNames::AnzSpieler);
-    QTRY_VERIFY(entry->hasFocus());
-    QTest::keyClick(entry, Qt::Key_7);
-    // What would build it ahead has had its passes: the faces loaded, the key handled.
-    QTRY_VERIFY(game.navigator.facesLoadedAhead());
-    QCoreApplication::processEvents();
-    QVERIFY(!game.navigator.boardBuiltAhead());
-    // The game is none the worse: the board is built and its game started at the Ok.
-    QVERIFY(game.enterPlayers(QStringLiteral("7")));
-    QVERIFY(game.board()->loaded());
-    QVERIFY(game.board()->isVisible());
-    QCOMPARE(game.visibleWindows(), 1);
 }
 
 void TestNavigation::statisticsRoundTripChangesNothing()
@@ -195,8 +125,8 @@ void TestNavigation::statisticsRoundTripChangesNothing()
     QVERIFY(game.enterPlayers(QStringLiteral("3")));
     for (int turn = 0; turn < 5; ++turn)
         QVERIFY(game.playTurn());
-    const BoardState before = game.board()->board().state();
-    const QString message = game.board()->board().aktion();
+    const BoardState before = TestAccess::board(*game.board()).state();
+    const QString message = TestAccess::board(*game.board()).aktion();
 
     for (int round = 0; round < 3; ++round) {
         QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label1)));
@@ -218,10 +148,10 @@ void TestNavigation::statisticsRoundTripChangesNothing()
         QVERIFY(game.board()->isVisible());
         QVERIFY(!statistics->isVisible());
     }
-    QCOMPARE(game.board()->board().aktion(), message);
-    QCOMPARE(game.board()->board().state().Runde, before.Runde);
-    QCOMPARE(game.board()->board().state().AmZug, before.AmZug);
-    QCOMPARE(game.board()->board().state().Getrunken, before.Getrunken);
+    QCOMPARE(TestAccess::board(*game.board()).aktion(), message);
+    QCOMPARE(TestAccess::board(*game.board()).state().Runde, before.Runde);
+    QCOMPARE(TestAccess::board(*game.board()).state().AmZug, before.AmZug);
+    QCOMPARE(TestAccess::board(*game.board()).state().Getrunken, before.Getrunken);
 }
 
 void TestNavigation::rulesDuringARollingThrow()
@@ -230,29 +160,29 @@ void TestNavigation::rulesDuringARollingThrow()
     QVERIFY(game.enterPlayers(QStringLiteral("5")));
     for (int i = 0; i < 3; ++i)
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::cmdWURF));
-    QVERIFY(game.board()->board().dieTimerRunning(3));
+    QVERIFY(TestAccess::board(*game.board()).dieTimerRunning(3));
 
     QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
-    QWidget* rules = game.navigator.regeln();
+    QWidget* rules = game.navigator.window<Regeln>();
     QVERIFY(rules && rules->isVisible());
     QCOMPARE(rules->size(), QSize(429, 658));
     QVERIFY(!game.board()->isVisible());
     // The hidden board's timers go on: the throw finishes while the rules are read.
-    QVERIFY(GameFixture::runUntil([&] { return !game.board()->board().dieTimerRunning(3); }));
+    QVERIFY(GameFixture::runUntil([&] { return !TestAccess::board(*game.board()).dieTimerRunning(3); }));
     QCOMPARE(game.visibleWindows(), 1);
 
     QVERIFY(GameFixture::clickButton(rules, RegelnNames::Command1));
     QVERIFY(game.board()->isVisible());
-    QVERIFY(game.board()->board().messenEnabled() || game.board()->board().ausgefuehrtEnabled());
+    QVERIFY(TestAccess::board(*game.board()).messenEnabled() || TestAccess::board(*game.board()).ausgefuehrtEnabled());
     for (int slot = 1; slot <= 3; ++slot)
-        QVERIFY(game.board()->board().slotFace(slot) >= 1);
-    QTRY_VERIFY(!game.navigator.regeln());
+        QVERIFY(TestAccess::board(*game.board()).slotFace(slot) >= 1);
+    QTRY_VERIFY(!game.navigator.window<Regeln>());
 
     // Every opening is a fresh page.
     QVERIFY(GameFixture::click(GameFixture::control(game.board(), SpielfeldNames::Label3)));
-    QVERIFY(game.navigator.regeln());
-    QVERIFY(GameFixture::control(game.navigator.regeln(), RegelnNames::Command1)->isEnabled());
-    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), RegelnNames::Command1));
+    QVERIFY(game.navigator.window<Regeln>());
+    QVERIFY(GameFixture::control(game.navigator.window<Regeln>(), RegelnNames::Command1)->isEnabled());
+    QVERIFY(GameFixture::clickButton(game.navigator.window<Regeln>(), RegelnNames::Command1));
 }
 
 void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
@@ -263,15 +193,15 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
     QString firstDrinker;
     for (int turn = 0; turn < 200 && drinks < 3; ++turn) {
         QVERIFY(game.throwDice());
-        if (!game.board()->board().messenEnabled()) {
+        if (!TestAccess::board(*game.board()).messenEnabled()) {
             QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
             continue;
         }
         ++drinks;
-        QVERIFY(!game.board()->board().ausgefuehrtEnabled());
+        QVERIFY(!TestAccess::board(*game.board()).ausgefuehrtEnabled());
         const QString drinker = game.scoreboard.text(Field::Trinker);
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
-        QWidget* timer = game.navigator.bierometer();
+        QWidget* timer = game.navigator.window<Bierometer>();
         QVERIFY(timer && timer->isVisible());
         QVERIFY(!game.board()->isVisible());
         QCOMPARE(game.visibleWindows(), 1);
@@ -282,7 +212,7 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
         QVERIFY(!GameFixture::control(timer, BierometerNames::Stopp)->isEnabled());
         QVERIFY(!GameFixture::control(timer, BierometerNames::Ok)->isEnabled());
         QVERIFY(!GameFixture::control(timer, BierometerNames::Abbrechen)->isEnabled());
-        QVERIFY(!game.board()->board().messenEnabled());
+        QVERIFY(!TestAccess::board(*game.board()).messenEnabled());
 
         const QString fastest = game.scoreboard.text(Field::SchnellstesB);
         QVERIFY(GameFixture::clickButton(timer, BierometerNames::Start));
@@ -305,8 +235,8 @@ void TestNavigation::drinkTimerOpensFreshAndEnablesAusgefuehrt()
             QCOMPARE(game.scoreboard.text(Field::LangsamstesBSpieler), firstDrinker);
         }
         QVERIFY(game.board()->isVisible());
-        QVERIFY(game.board()->board().ausgefuehrtEnabled());
-        QTRY_VERIFY(!game.navigator.bierometer());
+        QVERIFY(TestAccess::board(*game.board()).ausgefuehrtEnabled());
+        QTRY_VERIFY(!game.navigator.window<Bierometer>());
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
     }
     QCOMPARE(drinks, 3);
@@ -317,16 +247,16 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
     GameFixture game;
     QVERIFY(game.enterPlayers(QStringLiteral("6")));
     int drinkMs = 2000;
-    while (game.board()->board().state().Runde < 160) {
-        const auto done = game.board()->board().state().Runde;
+    while (TestAccess::board(*game.board()).state().Runde < 160) {
+        const auto done = TestAccess::board(*game.board()).state().Runde;
         QVERIFY(game.playTurn(drinkMs += 130));
-        const auto runde = game.board()->board().state().Runde;
+        const auto runde = TestAccess::board(*game.board()).state().Runde;
         QCOMPARE(runde, done + 1);
         if (runde != 80 && runde != 160) {
-            QVERIFY(!game.navigator.strafe());
+            QVERIFY(!game.navigator.window<Strafe>());
             continue;
         }
-        QWidget* penalty = game.navigator.strafe();
+        QWidget* penalty = game.navigator.window<Strafe>();
         QVERIFY(penalty && penalty->isVisible());
         QVERIFY(!game.board()->isVisible());
         QCOMPARE(game.visibleWindows(), 1);
@@ -344,15 +274,15 @@ void TestNavigation::penaltyAfterThe80thAnd160thTurn()
         QVERIFY(penalty->isVisible());
         QVERIFY(GameFixture::click(GameFixture::control(penalty, StrafeNames::Image6)));
         QVERIFY(game.board()->isVisible());
-        QVERIFY(game.board()->board().cmdWURFEnabled());
-        QVERIFY(game.board()->board().aktion().startsWith(QStringLiteral("Spieler ")));
-        QVERIFY(!game.board()->board().visibleIcon());
-        QTRY_VERIFY(!game.navigator.strafe());
+        QVERIFY(TestAccess::board(*game.board()).cmdWURFEnabled());
+        QVERIFY(TestAccess::board(*game.board()).aktion().startsWith(QStringLiteral("Spieler ")));
+        QVERIFY(!TestAccess::board(*game.board()).visibleIcon());
+        QTRY_VERIFY(!game.navigator.window<Strafe>());
     }
     // 240 brings no penalty.
-    while (game.board()->board().state().Runde < 241) {
+    while (TestAccess::board(*game.board()).state().Runde < 241) {
         QVERIFY(game.playTurn());
-        QVERIFY(!game.navigator.strafe());
+        QVERIFY(!game.navigator.window<Strafe>());
     }
 }
 
@@ -383,15 +313,15 @@ void TestNavigation::tenThousandTurns()
     for (int turn = 1; turn <= turns; ++turn) {
         QVERIFY(game.throwDice());
         QCOMPARE(game.visibleWindows(), 1);
-        if (game.board()->board().messenEnabled())
+        if (TestAccess::board(*game.board()).messenEnabled())
             QVERIFY(game.timeDrink(1000 + turn % 5000));
         QCOMPARE(game.visibleWindows(), 1);
         QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
-        if (game.navigator.strafe())
-            QVERIFY(GameFixture::click(GameFixture::control(game.navigator.strafe(), StrafeNames::Image6)));
+        if (game.navigator.window<Strafe>())
+            QVERIFY(GameFixture::click(GameFixture::control(game.navigator.window<Strafe>(), StrafeNames::Image6)));
         QCOMPARE(game.visibleWindows(), 1);
 
-        const BoardState& state = game.board()->board().state();
+        const BoardState& state = TestAccess::board(*game.board()).state();
         QCOMPARE(state.Runde, std::int64_t(turn));
         const auto tally = std::accumulate(state.Getrunken.begin() + 1, state.Getrunken.end(), std::int64_t(0));
         QCOMPARE(tally, state.GesamtBier);
@@ -448,9 +378,9 @@ void TestNavigation::stormOnEveryMove()
         for (int turn = 0; turn < 400; ++turn) {
             if (!game.throwDice())
                 return false;
-            if (game.board()->board().messenEnabled() == drink)
+            if (TestAccess::board(*game.board()).messenEnabled() == drink)
                 return true;
-            if (game.board()->board().messenEnabled() && !game.timeDrink(2000))
+            if (TestAccess::board(*game.board()).messenEnabled() && !game.timeDrink(2000))
                 return false;
             if (!GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt))
                 return false;
@@ -476,38 +406,38 @@ void TestNavigation::stormOnEveryMove()
         else if (situation == u"penalty") {
             for (int turn = 0; turn < 80; ++turn)
                 QVERIFY(game.playTurn());
-            QVERIFY(game.navigator.strafe());
+            QVERIFY(game.navigator.window<Strafe>());
         }
         if (situation == u"drink timer" || situation == u"drink stopped") {
             QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
-            QVERIFY(game.navigator.bierometer());
+            QVERIFY(game.navigator.window<Bierometer>());
         }
         if (situation == u"drink stopped") {
-            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), BierometerNames::Start));
+            QVERIFY(GameFixture::clickButton(game.navigator.window<Bierometer>(), BierometerNames::Start));
             game.clock.advance(2500);
-            QVERIFY(GameFixture::clickButton(game.navigator.bierometer(), BierometerNames::Stopp));
+            QVERIFY(GameFixture::clickButton(game.navigator.window<Bierometer>(), BierometerNames::Stopp));
         }
     }
     QCOMPARE(game.visibleWindows(), 1);
-    QWidget* from = game.navigator.visibleWindow();
+    QWidget* from = test::visibleWindow(game.navigator);
     QWidget* target = GameFixture::control(from, reinterpret_cast<const char16_t*>(control.utf16()));
     QVERIFY(target);
     if (keys)
         target->setFocus(Qt::OtherFocusReason);
-    const std::optional<BoardState> before = game.board() ? std::optional(game.board()->board().state()) : std::nullopt;
+    const std::optional<BoardState> before = game.board() ? std::optional(TestAccess::board(*game.board()).state()) : std::nullopt;
     const QString fastest = game.scoreboard.text(Field::SchnellstesB);
 
     storm(target, keys);
 
     QCOMPARE(game.visibleWindows(), 1);
-    QCOMPARE(game.navigator.visibleWindow()->objectName(), visible);
+    QCOMPARE(test::visibleWindow(game.navigator)->objectName(), visible);
     int topLevels = 0;
     for (const QWidget* widget : QApplication::topLevelWidgets())
         topLevels += widget->isVisible() ? 1 : 0;
     QCOMPARE(topLevels, 1);
     if (!game.board())
         return;
-    const BoardState& after = game.board()->board().state();
+    const BoardState& after = TestAccess::board(*game.board()).state();
     if (!before) {
         // The storm started one game, with the count typed, and nothing more.
         QCOMPARE(game.scoreboard.text(Field::AnzSpieler), QStringLiteral("4"));
@@ -521,14 +451,14 @@ void TestNavigation::stormOnEveryMove()
         QCOMPARE(after.Runde, before->Runde);
     if (control == SpielfeldNames::cmdWURF) {
         // Three dice set rolling, and the button disabled after the third: the rest fell on it.
-        QVERIFY(!game.board()->board().cmdWURFEnabled());
+        QVERIFY(!TestAccess::board(*game.board()).cmdWURFEnabled());
         for (int die = 1; die <= 3; ++die)
-            QVERIFY(game.board()->board().dieTimerRunning(die));
+            QVERIFY(TestAccess::board(*game.board()).dieTimerRunning(die));
     }
     if (control == BierometerNames::Abbrechen)
         QCOMPARE(game.scoreboard.text(Field::SchnellstesB), fastest);
     if (situation == u"drink stopped")
-        QVERIFY(game.board()->board().ausgefuehrtEnabled());
+        QVERIFY(TestAccess::board(*game.board()).ausgefuehrtEnabled());
 }
 
 void TestNavigation::cornerKeysMoveOnce_data()
@@ -590,37 +520,37 @@ void TestNavigation::cornerKeysMoveOnce()
             bool drink = false;
             for (int turn = 0; turn < 400 && !drink; ++turn) {
                 QVERIFY(game.throwDice());
-                drink = game.board()->board().messenEnabled();
+                drink = TestAccess::board(*game.board()).messenEnabled();
                 if (!drink)
                     QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Ausgefuehrt));
             }
             QVERIFY(drink);
             QVERIFY(GameFixture::clickButton(game.board(), SpielfeldNames::Messen));
-            QVERIFY(game.navigator.bierometer());
+            QVERIFY(game.navigator.window<Bierometer>());
         } else if (situation == u"penalty") {
             for (int turn = 0; turn < 80; ++turn)
                 QVERIFY(game.playTurn());
-            QVERIFY(game.navigator.strafe());
+            QVERIFY(game.navigator.window<Strafe>());
         }
     }
     QCOMPARE(game.visibleWindows(), 1);
-    QWidget* from = game.navigator.visibleWindow();
-    const std::optional<BoardState> before = game.board() ? std::optional(game.board()->board().state()) : std::nullopt;
+    QWidget* from = test::visibleWindow(game.navigator);
+    const std::optional<BoardState> before = game.board() ? std::optional(TestAccess::board(*game.board()).state()) : std::nullopt;
 
     keyStorm(from, Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
 
     QCOMPARE(game.visibleWindows(), 1);
-    QCOMPARE(game.navigator.visibleWindow()->objectName(), visible);
+    QCOMPARE(test::visibleWindow(game.navigator)->objectName(), visible);
     QCOMPARE(!ended.isEmpty(), ends);
     if (before && situation != u"rolling") {
-        const BoardState& after = game.board()->board().state();
+        const BoardState& after = TestAccess::board(*game.board()).state();
         QCOMPARE(after.Runde, before->Runde);
         QCOMPARE(after.WurfNr, before->WurfNr);
-        QCOMPARE(game.board()->board().aktion(), game.board()->board().aktion());
+        QCOMPARE(TestAccess::board(*game.board()).aktion(), TestAccess::board(*game.board()).aktion());
     }
     if (situation == u"rolling") {
         // The throw under way goes on on the hidden board, as after a click on ">>".
-        QVERIFY(GameFixture::runUntil([&] { return !game.board()->board().dieTimerRunning(1); }));
+        QVERIFY(GameFixture::runUntil([&] { return !TestAccess::board(*game.board()).dieTimerRunning(1); }));
     }
 }
 

@@ -191,10 +191,9 @@ void TestSmallScreens::windowsOnScreens_data()
         { "second monitor 800x480", QRect(1280, 0, 800, 480) },
         { "1280x1024", QRect(0, 0, 1280, 1024) },
     };
-    for (const char* window : { "Wilkommen", "Spielfeld", "Regeln", "Strafe", "Bierometer", "Eigenschaften" })
+    for (const QString& window : test::windowNames())
         for (const auto& screen : screens)
-            QTest::newRow(QByteArray(window).append(" on ").append(screen.name).constData())
-                << QString::fromLatin1(window) << screen.area;
+            QTest::newRow(window.toUtf8().append(" on ").append(screen.name).constData()) << window << screen.area;
 }
 
 void TestSmallScreens::windowsOnScreens()

@@ -7,6 +7,7 @@
 #include "windows/bierometer.h"
 #include "scoreboard/scoreboard.h"
 #include "support/manualclock.h"
+#include "support/testaccess.h"
 
 #include <QTest>
 #include <QTimer>
@@ -31,7 +32,7 @@ void TestTimers::theBoardsDieTimersAreItsChildren()
     Spielfeld board(scoreboard, clock, dice);
     const QList<QTimer*> children = board.findChildren<QTimer*>();
     for (int die = 1; die <= 3; ++die)
-        QVERIFY2(children.contains(&board.dieTimer(die)), qPrintable(QStringLiteral("die %1").arg(die)));
+        QVERIFY2(children.contains(&TestAccess::dieTimer(board, die)), qPrintable(QStringLiteral("die %1").arg(die)));
 }
 
 void TestTimers::theDrinkTimersCounterIsItsChild()
@@ -39,7 +40,7 @@ void TestTimers::theDrinkTimersCounterIsItsChild()
     Scoreboard scoreboard { QLocale::c() };
     ManualClock clock;
     Bierometer drink(scoreboard, clock);
-    QVERIFY(drink.findChildren<QTimer*>().contains(&drink.zaehler()));
+    QVERIFY(drink.findChildren<QTimer*>().contains(&TestAccess::zaehler(drink)));
 }
 
 QTEST_MAIN(TestTimers)

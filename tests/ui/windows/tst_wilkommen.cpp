@@ -81,7 +81,7 @@ void TestWilkommen::entries()
         QTRY_VERIFY(!game.navigator.wilkommen()); // discarded once its handler is done
         QCOMPARE(game.visibleWindows(), 1);
         // The board's first message names a player from 1 to the accepted count.
-        const QString message = game.board()->board().aktion();
+        const QString message = TestAccess::board(*game.board()).aktion();
         QVERIFY(message.startsWith(QStringLiteral("Wilkommen! Spieler ")));
         QVERIFY(message.endsWith(QStringLiteral(" wurde für den ersten Zug erwählt!")));
         const int first = message.section(u' ', 2, 2).toInt();
@@ -134,14 +134,14 @@ void TestWilkommen::errorLabelStaysAndValidEntryFollows()
 
     // Through the rules and back: the typed text and the error label are as they were.
     QVERIFY(GameFixture::click(GameFixture::control(welcome, WilkommenNames::Label1)));
-    QVERIFY(game.navigator.regeln());
+    QVERIFY(game.navigator.window<Regeln>());
     QVERIFY(!welcome->isVisible());
     QCOMPARE(game.visibleWindows(), 1);
-    QVERIFY(GameFixture::clickButton(game.navigator.regeln(), RegelnNames::Command1));
+    QVERIFY(GameFixture::clickButton(game.navigator.window<Regeln>(), RegelnNames::Command1));
     QVERIFY(welcome->isVisible());
     QVERIFY(fehler->isVisible());
     QCOMPARE(GameFixture::control<kit::TextBox>(welcome, WilkommenNames::AnzSpieler)->text(), QStringLiteral("abc"));
-    QTRY_VERIFY(!game.navigator.regeln());
+    QTRY_VERIFY(!game.navigator.window<Regeln>());
 
     QVERIFY(game.enterPlayers(QStringLiteral("21")));
     QVERIFY(fehler->isVisible());

@@ -1,4 +1,4 @@
-#include "kit/sync.h"
+#include "kit/showstate.h"
 
 #include <QPushButton>
 #include <QTimer>

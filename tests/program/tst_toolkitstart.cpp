@@ -1,9 +1,9 @@
 // What the toolkit does as it starts where the session names no runtime folder: whether it looks
 // for one, and makes its own in the temporary folder, decides whether the game keeps it from
-// doing so (core/runtimefolder.h). The application is made here, in a session without
+// doing so (program/runtimefolder.h). The application is made here, in a session without
 // XDG_RUNTIME_DIR and with a temporary folder of the test's own, before any test runs.
 
-#include "core/runtimefolder.h"
+#include "program/runtimefolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The command line is read before the toolkit starts. Each row is a whole command line and what
 // the game makes of it: play, answer, or refuse with the one line that names the argument.
 
-#include "core/commandline.h"
+#include "program/commandline.h"
 
 #include <QTest>
 

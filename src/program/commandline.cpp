@@ -1,4 +1,4 @@
-#include "core/commandline.h"
+#include "program/commandline.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "core/runtimefolder.h"
+#include "program/runtimefolder.h"
 
 #include <QDir>
 #include <QFile>

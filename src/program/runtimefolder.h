@@ -17,7 +17,7 @@
 namespace kelvarn {
 
 // Whether the toolkit the game is built with looks for a runtime folder as it starts, and makes
-// one where there is none (tests/ui/kit/tst_toolkitstart.cpp shows which it does).
+// one where there is none (tests/program/tst_toolkitstart.cpp shows which it does).
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 inline constexpr bool toolkitLooksForRuntimeFolder = true;
 #else

@@ -1,7 +1,7 @@
 // How a window shows its model: the first control the keyboard starts on, the buttons enabled
 // with the focus kept on one that works, the timers run as the model says.
 
-#include "kit/sync.h"
+#include "kit/showstate.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -125,4 +125,4 @@ void TestSync::runWhile()
 }
 
 QTEST_MAIN(TestSync)
-#include "tst_sync.moc"
+#include "tst_showstate.moc"
