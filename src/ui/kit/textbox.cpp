@@ -44,6 +44,7 @@ constexpr qsizetype surroundingReach = 1024;
 // The text's direction is that of its first strong character within this much of its start.
 constexpr qsizetype directionProbe = 4096;
 
+// The shortcut a context menu shows beside a word, as the desktop asks (none for UnknownKey).
 QString accelerator(QKeySequence::StandardKey key)
 {
     if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus)
@@ -51,13 +52,6 @@ QString accelerator(QKeySequence::StandardKey key)
         return QString();
     const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
     return shortcut.isEmpty() ? QString() : u'\t' + shortcut;
-}
-
-void setActionIcon(QAction* action, const QString& name)
-{
-    const QIcon icon = QIcon::fromTheme(name);
-    if (!icon.isNull())
-        action->setIcon(icon);
 }
 
 // The toolkit's words, in the toolkit's translations where the game has them.
@@ -1104,44 +1098,36 @@ QMenu* TextBox::makeContextMenu()
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    QAction* action = nullptr;
+    // One entry as the toolkit's line edit has it: its word, its shortcut, its theme icon.
+    const auto add = [this, menu](const char* word, QKeySequence::StandardKey key, bool enabled,
+                         const QString& iconName, auto act) {
+        QAction* action = menu->addAction(lineEditWord(word) + accelerator(key));
+        action->setEnabled(enabled);
+        const QIcon icon = QIcon::fromTheme(iconName);
+        if (!icon.isNull())
+            action->setIcon(icon);
+        connect(action, &QAction::triggered, this, act);
+    };
     if (!m_readOnly) {
-        action = menu->addAction(lineEditWord("&Undo") + accelerator(QKeySequence::Undo));
-        action->setEnabled(isUndoAvailable());
-        setActionIcon(action, QStringLiteral("edit-undo"));
-        connect(action, &QAction::triggered, this, &TextBox::undo);
-        action = menu->addAction(lineEditWord("&Redo") + accelerator(QKeySequence::Redo));
-        action->setEnabled(isRedoAvailable());
-        setActionIcon(action, QStringLiteral("edit-redo"));
-        connect(action, &QAction::triggered, this, &TextBox::redo);
+        add("&Undo", QKeySequence::Undo, isUndoAvailable(), QStringLiteral("edit-undo"), &TextBox::undo);
+        add("&Redo", QKeySequence::Redo, isRedoAvailable(), QStringLiteral("edit-redo"), &TextBox::redo);
         menu->addSeparator();
-        action = menu->addAction(lineEditWord("Cu&t") + accelerator(QKeySequence::Cut));
-        action->setEnabled(hasSelectedText());
-        setActionIcon(action, QStringLiteral("edit-cut"));
-        connect(action, &QAction::triggered, this, &TextBox::cut);
+        add("Cu&t", QKeySequence::Cut, hasSelectedText(), QStringLiteral("edit-cut"), &TextBox::cut);
     }
-    action = menu->addAction(lineEditWord("&Copy") + accelerator(QKeySequence::Copy));
-    action->setEnabled(hasSelectedText());
-    setActionIcon(action, QStringLiteral("edit-copy"));
-    connect(action, &QAction::triggered, this, &TextBox::copy);
+    add("&Copy", QKeySequence::Copy, hasSelectedText(), QStringLiteral("edit-copy"), &TextBox::copy);
     if (!m_readOnly) {
-        action = menu->addAction(lineEditWord("&Paste") + accelerator(QKeySequence::Paste));
-        // Whether there is text, not the text itself, which may be megabytes of another program's.
+        // Whether there is text, not the text itself, which may be megabytes of another program's
+        // (an empty text offered counts as text: it pastes nothing).
         const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-        action->setEnabled(offered && offered->hasText());
-        setActionIcon(action, QStringLiteral("edit-paste"));
-        connect(action, &QAction::triggered, this, &TextBox::paste);
-        action = menu->addAction(lineEditWord("Delete"));
-        action->setEnabled(!text().isEmpty() && hasSelectedText());
-        setActionIcon(action, QStringLiteral("edit-delete"));
-        connect(action, &QAction::triggered, this, &TextBox::deleteSelected);
+        add("&Paste", QKeySequence::Paste, offered && offered->hasText(), QStringLiteral("edit-paste"),
+            &TextBox::paste);
+        add("Delete", QKeySequence::UnknownKey, !text().isEmpty() && hasSelectedText(),
+            QStringLiteral("edit-delete"), &TextBox::deleteSelected);
     }
     if (!menu->isEmpty())
         menu->addSeparator();
-    action = menu->addAction(lineEditWord("Select All") + accelerator(QKeySequence::SelectAll));
-    action->setEnabled(!text().isEmpty() && !m_line.allSelected());
-    setActionIcon(action, QStringLiteral("edit-select-all"));
-    connect(action, &QAction::triggered, this, &TextBox::selectAll);
+    add("Select All", QKeySequence::SelectAll, !text().isEmpty() && !m_line.allSelected(),
+        QStringLiteral("edit-select-all"), &TextBox::selectAll);
     return menu;
 }
 

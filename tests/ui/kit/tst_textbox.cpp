@@ -18,18 +18,23 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace kelvarn;
 
 namespace {
 
 // One step of a script, as a player does it: "type:text", "key:Shift+Left" (portable text),
-// "std:Undo" (a standard key), "clipboard:text", "click:x" (a left click at x), "double:x".
+// "std:Undo" (a standard key), "clipboard:text", "clipboard-cleared:", "click:x" (a left click
+// at x), "double:x".
 void play(QWidget* target, const QString& step)
 {
     const qsizetype colon = step.indexOf(u':');
@@ -56,6 +61,8 @@ void play(QWidget* target, const QString& step)
         };
         QVERIFY2(keys.contains(argument), qPrintable(argument));
         QTest::keySequence(target, QKeySequence(keys.value(argument)));
+    } else if (what == u"clipboard-cleared") {
+        QGuiApplication::clipboard()->clear();
     } else if (what == u"clipboard") {
         QGuiApplication::clipboard()->setText(argument);
     } else if (what == u"click" || what == u"double") {
@@ -114,6 +121,8 @@ private Q_SLOTS:
     void initTestCase();
     void editsAsALineEdit_data();
     void editsAsALineEdit();
+    void offersTheLineEditsMenu_data();
+    void offersTheLineEditsMenu();
     void looksAsALineEdit_data();
     void looksAsALineEdit();
     void cursorOverMarks_data();
@@ -195,6 +204,67 @@ void TestTextBox::editsAsALineEdit()
     QVERIFY2(got.text == expected.text && got.cursor == expected.cursor && got.selected == expected.selected
             && got.undo == expected.undo && got.redo == expected.redo && got.clipboard == expected.clipboard,
         qPrintable(QStringLiteral("box %1, line edit %2").arg(describe(got), describe(expected))));
+}
+
+void TestTextBox::offersTheLineEditsMenu_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QStringList>("steps");
+    auto row = [](const char* name, const char* initial, bool readOnly, QStringList steps) {
+        QTest::newRow(name) << QString::fromUtf8(initial) << readOnly << steps;
+    };
+    row("empty, nothing on the clipboard", "", false, { "clipboard-cleared:" });
+    row("text, nothing selected", "123", false, {});
+    row("part selected", "abcdef", false, { "key:Home", "key:Shift+Right" });
+    row("all selected", "abcdef", false, { "std:SelectAll" });
+    row("typed: undo offered", "0", false, { "type:12" });
+    row("undone: redo offered", "0", false, { "type:12", "std:Undo" });
+    row("read-only, part selected", "abcdef", true, { "key:Home", "key:Shift+Right" });
+}
+
+// The box's context menu holds the toolkit's line edit's entries, in its order, its words and
+// shortcuts, enabled alike, with the same icons.
+void TestTextBox::offersTheLineEditsMenu()
+{
+    QFETCH(QString, initial);
+    QFETCH(bool, readOnly);
+    QFETCH(QStringList, steps);
+
+    QWidget window;
+    window.resize(200, 60);
+    auto* reference = new QLineEdit(initial, &window);
+    auto* box = new kit::TextBox(initial, &window);
+    reference->setGeometry(0, 0, 190, 25);
+    box->setGeometry(0, 30, 190, 25);
+    reference->setReadOnly(readOnly);
+    box->setReadOnly(readOnly);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
+    for (const QString& step : steps)
+        play(reference, step);
+    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
+    for (const QString& step : steps)
+        play(box, step);
+
+    const auto entries = [](const QMenu* menu) {
+        QStringList listed;
+        for (const QAction* action : menu->actions())
+            listed.append(action->isSeparator() ? QStringLiteral("----")
+                                                : QStringLiteral("%1 %2 %3").arg(action->text(),
+                                                      action->isEnabled() ? u"on" : u"off",
+                                                      action->icon().isNull() ? u"-" : u"icon"));
+        return listed;
+    };
+    const std::unique_ptr<QMenu> expected(reference->createStandardContextMenu());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &event);
+    auto* menu = box->findChild<QMenu*>(QStringLiteral("qt_edit_menu"));
+    QVERIFY(menu);
+    const QStringList got = entries(menu);
+    menu->close();
+    QCOMPARE(got, entries(expected.get()));
 }
 
 void TestTextBox::looksAsALineEdit_data()
