@@ -102,6 +102,36 @@ QString describe(const State& s)
         .arg(s.clipboard.left(40));
 }
 
+// The toolkit's line edit and the box over it on one window, with one text and one face, each
+// driven by the same script from the same clipboard.
+struct SideBySide {
+    explicit SideBySide(const QString& initial, bool readOnly = false)
+        : reference(new QLineEdit(initial, &window))
+        , box(new kit::TextBox(initial, &window))
+    {
+        window.resize(200, 40);
+        const QFont font = art::blackletter(12, true);
+        for (QWidget* edit : { static_cast<QWidget*>(reference), static_cast<QWidget*>(box) }) {
+            edit->setFont(font);
+            edit->setGeometry(0, 0, 190, 25);
+        }
+        reference->setReadOnly(readOnly);
+        box->setReadOnly(readOnly);
+        window.show();
+    }
+    [[nodiscard]] bool shown() { return QTest::qWaitForWindowExposed(&window); }
+    static void run(QWidget* edit, const QStringList& steps)
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
+        for (const QString& step : steps)
+            play(edit, step);
+    }
+
+    QWidget window;
+    QLineEdit* reference;
+    kit::TextBox* box;
+};
+
 constexpr qsizetype mebi = qsizetype(1) << 20;
 
 QString letters(qsizetype n)
@@ -181,26 +211,12 @@ void TestTextBox::editsAsALineEdit()
     QFETCH(QString, initial);
     QFETCH(QStringList, steps);
 
-    QWidget window;
-    window.resize(200, 40);
-    auto* reference = new QLineEdit(initial, &window);
-    auto* box = new kit::TextBox(initial, &window);
-    const QFont font = art::blackletter(12, true);
-    reference->setFont(font);
-    box->setFont(font);
-    reference->setGeometry(0, 0, 190, 25);
-    box->setGeometry(0, 0, 190, 25);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
-    for (const QString& step : steps)
-        play(reference, step);
-    const State expected = stateOf(*reference);
-    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
-    for (const QString& step : steps)
-        play(box, step);
-    const State got = stateOf(*box);
+    SideBySide both(initial);
+    QVERIFY(both.shown());
+    SideBySide::run(both.reference, steps);
+    const State expected = stateOf(*both.reference);
+    SideBySide::run(both.box, steps);
+    const State got = stateOf(*both.box);
     QVERIFY2(got.text == expected.text && got.cursor == expected.cursor && got.selected == expected.selected
             && got.undo == expected.undo && got.redo == expected.redo && got.clipboard == expected.clipboard,
         qPrintable(QStringLiteral("box %1, line edit %2").arg(describe(got), describe(expected))));
@@ -231,22 +247,10 @@ void TestTextBox::offersTheLineEditsMenu()
     QFETCH(bool, readOnly);
     QFETCH(QStringList, steps);
 
-    QWidget window;
-    window.resize(200, 60);
-    auto* reference = new QLineEdit(initial, &window);
-    auto* box = new kit::TextBox(initial, &window);
-    reference->setGeometry(0, 0, 190, 25);
-    box->setGeometry(0, 30, 190, 25);
-    reference->setReadOnly(readOnly);
-    box->setReadOnly(readOnly);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
-    for (const QString& step : steps)
-        play(reference, step);
-    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
-    for (const QString& step : steps)
-        play(box, step);
+    SideBySide both(initial, readOnly);
+    QVERIFY(both.shown());
+    SideBySide::run(both.reference, steps);
+    SideBySide::run(both.box, steps);
 
     const auto entries = [](const QMenu* menu) {
         QStringList listed;
@@ -257,10 +261,10 @@ void TestTextBox::offersTheLineEditsMenu()
                                                       action->icon().isNull() ? u"-" : u"icon"));
         return listed;
     };
-    const std::unique_ptr<QMenu> expected(reference->createStandardContextMenu());
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(box, &event);
-    auto* menu = box->findChild<QMenu*>(QStringLiteral("qt_edit_menu"));
+    const std::unique_ptr<QMenu> expected(both.reference->createStandardContextMenu());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), both.box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(both.box, &event);
+    auto* menu = both.box->findChild<QMenu*>(QStringLiteral("qt_edit_menu"));
     QVERIFY(menu);
     const QStringList got = entries(menu);
     menu->close();
